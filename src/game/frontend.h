@@ -1,0 +1,57 @@
+#pragma once
+
+// The one interface between the game core and everything around it: the
+// window, the sound, the clock, the message boxes and the random source.
+// A test replaces it with a recorder; the program with the Qt window.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "game/looks.h"
+
+namespace porukamin {
+
+// Something the front end is waiting on for the core (a pause or an open
+// message). Destroying it cancels the wait: the resume callback is then
+// never called.
+class PendingWait {
+public:
+    virtual ~PendingWait() = default;
+};
+
+class Frontend {
+public:
+    using Resume = std::function<void()>;
+
+    virtual ~Frontend() = default;
+
+    // The place takes over the picture of a stored look. Must be on the
+    // screen before the pause that follows it ends.
+    virtual void SetPicture(Place place, Stock look) = 0;
+    virtual void SetCounterText(Counter counter, std::string_view text) = 0;
+    virtual void SetPromptVisible(bool visible) = 0;
+    virtual void SetMenuEnabled(Menu menu, bool enabled) = 0;
+    virtual void SetChecked(MenuArray array, int index, bool checked) = 0;
+
+    // Starts the cue and returns at once; a new cue cuts the one playing.
+    virtual void PlayCue(Cue cue) = 0;
+    virtual void StopSound() = 0;
+
+    // Calls resume once, from the event loop, after ms milliseconds.
+    virtual std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) = 0;
+    // Shows a message box (one OK button, the game's title); calls resume
+    // once, from the event loop, after the player closed it. Line breaks in
+    // text are "\r\n".
+    virtual std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) = 0;
+
+    // Re-seeds the random source from the clock.
+    virtual void Reseed() = 0;
+    // The next value of the random source, uniform in [0, 1).
+    virtual double NextRandom() = 0;
+
+    // Asks the window to close. Has no further effect while it is closing.
+    virtual void CloseWindow() = 0;
+};
+
+}  // namespace porukamin
