@@ -1,0 +1,33 @@
+#pragma once
+
+// Plays the game's five sound cues.
+//
+// Play returns at once; a new cue cuts the one playing. Any fault (no sound
+// module, no audio device, a missing or unreadable file) gives silence and
+// nothing else: never a dialog, a delay or a crash.
+
+#include <QString>
+#include <memory>
+
+#include "game/looks.h"
+
+namespace porukamin {
+
+class CuePlayer {
+public:
+    virtual ~CuePlayer() = default;
+
+    // Opens the audio device and loads the five cue files, if not done yet.
+    // Called once the window has painted its first frame; Play does it too
+    // when it comes first.
+    virtual void Preload() = 0;
+    virtual void Play(Cue cue) = 0;
+    // Ends any cue that is playing; does nothing when none is.
+    virtual void Stop() = 0;
+};
+
+// A player for the cue files k00.wav..k04.wav in folder (the program's own
+// folder in the game).
+std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder);
+
+}  // namespace porukamin
