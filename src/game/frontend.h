@@ -16,12 +16,12 @@ namespace porukamin {
 // message). Destroying it cancels the wait: the resume callback is then
 // never called.
 class PendingWait {
-public:
+  public:
     virtual ~PendingWait() = default;
 };
 
 class Frontend {
-public:
+  public:
     using Resume = std::function<void()>;
 
     virtual ~Frontend() = default;

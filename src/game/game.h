@@ -19,7 +19,7 @@
 namespace porukamin {
 
 class Game {
-public:
+  public:
     explicit Game(Frontend& frontend);
     ~Game();
     Game(const Game&) = delete;
@@ -48,13 +48,14 @@ public:
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
 
-private:
+  private:
     void Run(Task chain);
+    void OnSettingsItem(MenuArray array, int index);
 
     Task StartHandler();
     Task ShuffleCards();
     Task MoveWait();
-    Task ChooseTarget();
+    void ChooseTarget();
     Task PlaceClick(int position);
     Task FirstTryHit();
     Task EndPlay();

@@ -12,11 +12,11 @@ namespace porukamin {
 
 // Five values indexed 1 to 5: Slot(k) is the card at table position k.
 class FivePositions {
-public:
+  public:
     std::int16_t& operator()(int position) { return values_[Index(position)]; }
     std::int16_t operator()(int position) const { return values_[Index(position)]; }
 
-private:
+  private:
     static std::size_t Index(int position) {
         assert(position >= 1 && position <= 5);
         return static_cast<std::size_t>(position - 1);

@@ -11,7 +11,9 @@ namespace porukamin {
 // The six visible places: the target place and the five table places, left to right.
 enum class Place : int { Pic0 = 0, Pic1, Pic2, Pic3, Pic4, Pic5 };
 
-constexpr Place TablePlace(int position) { return static_cast<Place>(position); }
+constexpr Place TablePlace(int position) {
+    return static_cast<Place>(position);
+}
 
 // The thirteen stored looks a place can take over.
 //   P00        card back
@@ -32,26 +34,33 @@ enum class Menu : int { mnuSTART = 0, mnuEND, mnuGARA, mnuKAZU, mnuSPEED, mnuHEL
 // The three item arrays of the settings menus.
 enum class MenuArray : int { mnuE = 0, mnuMAI, mnuSOKU };
 
-constexpr int ItemCount(MenuArray array) { return array == MenuArray::mnuE ? 2 : 3; }
+constexpr int ItemCount(MenuArray array) {
+    return array == MenuArray::mnuE ? 2 : 3;
+}
 
 // The five sound cues, one file each.
 enum class Cue : int {
-    CardTurn = 0,   // k00.wav: a card changes
-    FirstTryFind,   // k01.wav: target found at the first click
-    Miss,           // k02.wav: wrong click
-    LastChance,     // k03.wav: found at the last possible click; series rating
-    LaterFind,      // k04.wav: found after one or more wrong clicks
+    CardTurn = 0,  // k00.wav: a card changes
+    FirstTryFind,  // k01.wav: target found at the first click
+    Miss,          // k02.wav: wrong click
+    LastChance,    // k03.wav: found at the last possible click; series rating
+    LaterFind,     // k04.wav: found after one or more wrong clicks
 };
 
 constexpr int kCueCount = 5;
 
 constexpr std::string_view CueFileName(Cue cue) {
     switch (cue) {
-        case Cue::CardTurn: return "k00.wav";
-        case Cue::FirstTryFind: return "k01.wav";
-        case Cue::Miss: return "k02.wav";
-        case Cue::LastChance: return "k03.wav";
-        case Cue::LaterFind: return "k04.wav";
+        case Cue::CardTurn:
+            return "k00.wav";
+        case Cue::FirstTryFind:
+            return "k01.wav";
+        case Cue::Miss:
+            return "k02.wav";
+        case Cue::LastChance:
+            return "k03.wav";
+        case Cue::LaterFind:
+            return "k04.wav";
     }
     return "k00.wav";
 }

@@ -16,7 +16,7 @@
 namespace porukamin {
 
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -91,7 +91,7 @@ public:
 
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
 
-private:
+  private:
     explicit Task(Handle handle) : handle_(handle) {}
     Handle handle_;
 };

@@ -1,0 +1,507 @@
+#include "game/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "game/texts.h"
+#include "game/version_record.h"
+
+namespace porukamin {
+
+namespace {
+
+struct MoveRow {
+    int cards;
+    int moves;
+    int move_pause_ms;
+};
+
+MoveRow MoveRowFor(std::int16_t cards_setting) {
+    if (cards_setting == 1) {
+        return {3, 6, 850};
+    }
+    if (cards_setting == 2) {
+        return {4, 8, 650};
+    }
+    return {5, 9, 450};
+}
+
+int StepPauseFor(std::int16_t speed_setting) {
+    if (speed_setting == 1) {
+        return 600;
+    }
+    if (speed_setting == 2) {
+        return 400;
+    }
+    return 200;
+}
+
+// Wrong guesses after which only the target's place is left face down.
+int LastChanceCount(std::int16_t cards_setting) {
+    if (cards_setting == 1) {
+        return 2;
+    }
+    if (cards_setting == 2) {
+        return 3;
+    }
+    return 4;
+}
+
+const texts::RatingLines& RatingFor(std::int16_t hits) {
+    if (hits == 5) {
+        return texts::kRatings[0];
+    }
+    if (hits > 3) {
+        return texts::kRatings[1];
+    }
+    if (hits > 1) {
+        return texts::kRatings[2];
+    }
+    if (hits > 0) {
+        return texts::kRatings[3];
+    }
+    return texts::kRatings[4];
+}
+
+template <std::size_t N>
+std::string JoinLines(const std::array<std::string_view, N>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            text += texts::kLineBreak;
+        }
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string VersionText() {
+    const VersionRecord& record = ProgramVersion();
+    std::string text(record.ProductName);
+    text += texts::kLineBreak;
+    text += texts::kVersionPrefix;
+    text += std::to_string(record.Major) + "." + std::to_string(record.Minor) + "." +
+            std::to_string(record.Revision);
+    text += texts::kLineBreak;
+    text += texts::kLineBreak;
+    text += record.LegalCopyright;
+    return text;
+}
+
+}  // namespace
+
+Game::Game(Frontend& frontend) : frontend_(frontend) {}
+
+Game::~Game() {
+    running_.Reset();
+}
+
+void Game::Run(Task chain) {
+    running_ = std::move(chain);
+    running_.Start();
+    running_.RethrowIfFailed();
+}
+
+PauseAwaiter Game::Pause(int milliseconds) {
+    return PauseAwaiter{frontend_, milliseconds, {}};
+}
+
+MessageAwaiter Game::Message(std::string text) {
+    return MessageAwaiter{frontend_, std::move(text), {}};
+}
+
+// ---- Load --------------------------------------------------------------
+
+void Game::OnLoad() {
+    frontend_.SetPromptVisible(false);
+    GameState& s = state_;
+    s.CardsSetting = 1;
+    s.SpeedSetting = 1;
+    s.FaceSetting = 1;
+    s.PlaysPerSeries = 5;
+    s.Pick = 0;
+    s.Done = 0;
+    s.SwapA = 0;
+    s.SwapB = 0;
+    s.SwapHold = 0;
+    s.TargetValue = 0;
+    s.Accepting = 0;
+    s.Misses = 0;
+    for (int k = 1; k <= 5; ++k) {
+        s.Tried(k) = 0;
+    }
+    s.PlayNumber = 0;
+    s.Hits = 0;
+}
+
+// ---- Looks -------------------------------------------------------------
+
+Stock Game::FaceImage(std::int16_t value) const {
+    if (state_.FaceSetting == 1) {
+        if (value == 1) {
+            return Stock::P08;
+        }
+        if (value == 2) {
+            return Stock::P09;
+        }
+        if (value == 3) {
+            return Stock::P10;
+        }
+        if (value == 4) {
+            return Stock::P11;
+        }
+        return Stock::P12;
+    }
+    if (value == 1) {
+        return Stock::P01;
+    }
+    if (value == 2) {
+        return Stock::P02;
+    }
+    if (value == 3) {
+        return Stock::P03;
+    }
+    if (value == 4) {
+        return Stock::P04;
+    }
+    return Stock::P05;
+}
+
+void Game::ShowFace(int position, std::int16_t value) {
+    frontend_.SetPicture(TablePlace(position), FaceImage(value));
+}
+void Game::ShowBack(int position) {
+    frontend_.SetPicture(TablePlace(position), Stock::P00);
+}
+void Game::ShowEmpty(int position) {
+    frontend_.SetPicture(TablePlace(position), Stock::P06);
+}
+void Game::ShowTargetFace(std::int16_t value) {
+    frontend_.SetPicture(Place::Pic0, FaceImage(value));
+}
+void Game::ShowTargetEmpty() {
+    frontend_.SetPicture(Place::Pic0, Stock::P07);
+}
+
+// ---- Random ------------------------------------------------------------
+
+std::int16_t Game::DrawPosition(int n) {
+    const double r = frontend_.NextRandom();
+    const auto position = static_cast<int>(std::floor(r * n + 1));
+    // A source straying outside [0, 1) must never index outside the table.
+    return static_cast<std::int16_t>(std::clamp(position, 1, n));
+}
+
+// ---- Deal and memorize -------------------------------------------------
+
+void Game::OnStartCommand() {
+    if (Busy() || unloaded_) {
+        return;
+    }
+    Run(StartHandler());
+}
+
+Task Game::StartHandler() {
+    GameState& s = state_;
+    frontend_.SetMenuEnabled(Menu::mnuSTART, false);
+    frontend_.SetMenuEnabled(Menu::mnuGARA, false);
+    frontend_.SetMenuEnabled(Menu::mnuKAZU, false);
+    frontend_.SetMenuEnabled(Menu::mnuSPEED, false);
+
+    ShowTargetEmpty();
+    for (int k = 1; k <= 5; ++k) {
+        ShowEmpty(k);
+    }
+
+    s.PlayNumber += 1;
+    frontend_.SetCounterText(Counter::L1, std::to_string(s.Hits));
+    frontend_.SetCounterText(Counter::L2, std::to_string(s.PlayNumber));
+
+    frontend_.Reseed();
+    for (int k = 1; k <= 5; ++k) {
+        s.Slot(k) = 0;
+    }
+    s.Done = 0;
+    for (std::int16_t value = 1; value <= 4; ++value) {
+        while (s.Done != 1) {
+            s.Pick = DrawPosition(5);
+            if (s.Slot(s.Pick) == 0) {
+                s.Slot(s.Pick) = value;
+                s.Done = 1;
+            }
+        }
+        s.Done = 0;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        if (s.Slot(k) == 0) {
+            s.Slot(k) = 5;
+        }
+    }
+
+    const int cards = CardCount();
+    for (int k = 1; k <= cards; ++k) {
+        frontend_.PlayCue(Cue::CardTurn);
+        co_await Pause(200);
+        ShowFace(k, s.Slot(k));
+    }
+    co_await Pause(500);
+    co_await Message(std::string(texts::kMemorize));
+
+    for (int k = 1; k <= cards; ++k) {
+        if (k > 1) {
+            co_await Pause(200);
+        }
+        frontend_.PlayCue(Cue::CardTurn);
+        ShowBack(k);
+    }
+
+    co_await ShuffleCards();
+    co_await Pause(900);
+    ChooseTarget();
+}
+
+// ---- Shuffle -----------------------------------------------------------
+
+Task Game::ShuffleCards() {
+    GameState& s = state_;
+    frontend_.Reseed();
+    const MoveRow row = MoveRowFor(s.CardsSetting);
+
+    for (s.SwapCount = 1; s.SwapCount <= row.moves; ++s.SwapCount) {
+        co_await Pause(row.move_pause_ms);
+
+        s.Done = 0;
+        for (s.PickStep = 1; s.PickStep <= 2; ++s.PickStep) {
+            while (s.Done != 1) {
+                s.Pick = DrawPosition(row.cards);
+                if (s.PickStep == 1) {
+                    s.SwapA = s.Pick;
+                    s.Done = 1;
+                } else {
+                    s.SwapB = s.Pick;
+                    if (s.SwapB != s.SwapA) {
+                        s.Done = 1;
+                    }
+                }
+            }
+            s.Done = 0;
+        }
+
+        s.SwapHold = s.Slot(s.SwapA);
+        s.Slot(s.SwapA) = s.Slot(s.SwapB);
+        s.Slot(s.SwapB) = s.SwapHold;
+
+        frontend_.PlayCue(Cue::CardTurn);
+        ShowEmpty(s.SwapA);
+        co_await MoveWait();
+        frontend_.PlayCue(Cue::CardTurn);
+        ShowEmpty(s.SwapB);
+        co_await MoveWait();
+        frontend_.PlayCue(Cue::CardTurn);
+        ShowBack(s.SwapA);
+        co_await MoveWait();
+        frontend_.PlayCue(Cue::CardTurn);
+        ShowBack(s.SwapB);
+    }
+}
+
+Task Game::MoveWait() {
+    co_await Pause(StepPauseFor(state_.SpeedSetting));
+}
+
+// ---- Target and guess --------------------------------------------------
+
+void Game::ChooseTarget() {
+    GameState& s = state_;
+    frontend_.Reseed();
+    s.Pick = DrawPosition(CardCount());
+    s.TargetValue = s.Slot(s.Pick);
+    frontend_.PlayCue(Cue::CardTurn);
+    ShowTargetFace(s.TargetValue);
+    frontend_.SetPromptVisible(true);
+
+    s.Accepting = 1;
+    s.Misses = 0;
+    s.Tried(1) = 0;
+    s.Tried(2) = 0;
+    s.Tried(3) = 0;
+    if (s.CardsSetting > 1) {
+        s.Tried(4) = 0;
+    }
+    if (s.CardsSetting > 2) {
+        s.Tried(5) = 0;
+    }
+}
+
+void Game::OnPlaceClick(int position) {
+    if (Busy() || unloaded_ || position < 1 || position > 5) {
+        return;
+    }
+    Run(PlaceClick(position));
+}
+
+Task Game::PlaceClick(int k) {
+    GameState& s = state_;
+    const bool in_play = k <= CardCount();
+    if (s.Accepting != 1 || !in_play || s.Tried(k) != 0) {
+        co_return;
+    }
+
+    frontend_.PlayCue(Cue::CardTurn);
+    ShowFace(k, s.Slot(k));
+
+    if (s.Slot(k) == s.TargetValue) {
+        if (s.Misses == 0) {
+            co_await FirstTryHit();
+        } else {
+            frontend_.PlayCue(Cue::LaterFind);
+            co_await Message(std::string(texts::kLaterFind));
+        }
+        frontend_.SetPromptVisible(false);
+        s.Accepting = 0;
+        co_await EndPlay();
+        co_return;
+    }
+
+    frontend_.PlayCue(Cue::Miss);
+    co_await Message(std::string(texts::kMiss));
+    s.Tried(k) = 1;
+    s.Misses += 1;
+}
+
+Task Game::FirstTryHit() {
+    frontend_.PlayCue(Cue::FirstTryFind);
+    co_await Message(std::string(texts::kFirstTryFind));
+    state_.Hits += 1;
+}
+
+// ---- End of play and series --------------------------------------------
+
+Task Game::EndPlay() {
+    GameState& s = state_;
+    if (s.Misses == LastChanceCount(s.CardsSetting)) {
+        frontend_.PlayCue(Cue::LastChance);
+        co_await Message(std::string(texts::kTooManyTries));
+    }
+
+    frontend_.SetCounterText(Counter::L1, std::to_string(s.Hits));
+
+    frontend_.PlayCue(Cue::CardTurn);
+    ShowFace(1, s.Slot(1));
+    ShowFace(2, s.Slot(2));
+    ShowFace(3, s.Slot(3));
+    if (s.CardsSetting > 1) {
+        ShowFace(4, s.Slot(4));
+    }
+    if (s.CardsSetting > 2) {
+        ShowFace(5, s.Slot(5));
+    }
+
+    if (s.PlayNumber != s.PlaysPerSeries) {
+        co_await Pause(300);
+        co_await Message(std::string(texts::kPlayOver));
+        co_await Pause(900);
+        co_await StartHandler();
+        co_return;
+    }
+
+    frontend_.SetMenuEnabled(Menu::mnuSTART, true);
+    frontend_.SetMenuEnabled(Menu::mnuGARA, true);
+    frontend_.SetMenuEnabled(Menu::mnuKAZU, true);
+    frontend_.SetMenuEnabled(Menu::mnuSPEED, true);
+    co_await Pause(800);
+    co_await ShowFinalResult();
+    s.PlayNumber = 0;
+    s.Hits = 0;
+}
+
+Task Game::ShowFinalResult() {
+    frontend_.PlayCue(Cue::LastChance);
+    const texts::RatingLines& rating = RatingFor(state_.Hits);
+    std::string text(texts::kSeriesOver);
+    text += rating.praise;
+    text += texts::kLineBreak;
+    text += rating.advice;
+    co_await Message(std::move(text));
+}
+
+// ---- Settings ----------------------------------------------------------
+
+void Game::OnFaceItem(int index) {
+    OnSettingsItem(MenuArray::mnuE, index);
+}
+void Game::OnCardsItem(int index) {
+    OnSettingsItem(MenuArray::mnuMAI, index);
+}
+void Game::OnSpeedItem(int index) {
+    OnSettingsItem(MenuArray::mnuSOKU, index);
+}
+
+void Game::OnSettingsItem(MenuArray array, int index) {
+    if (Busy() || unloaded_) {
+        return;
+    }
+    Run(SettingsItem(array, index));
+}
+
+Task Game::SettingsItem(MenuArray array, int index) {
+    if (index < 0 || index >= ItemCount(array)) {
+        co_return;
+    }
+    const auto code = static_cast<std::int16_t>(index + 1);
+    std::string_view confirmation;
+    switch (array) {
+        case MenuArray::mnuE:
+            state_.FaceSetting = code;
+            confirmation = texts::kFaceChanged[static_cast<std::size_t>(index)];
+            break;
+        case MenuArray::mnuMAI:
+            state_.CardsSetting = code;
+            confirmation = texts::kCardsChanged[static_cast<std::size_t>(index)];
+            break;
+        case MenuArray::mnuSOKU:
+            state_.SpeedSetting = code;
+            confirmation = texts::kSpeedChanged[static_cast<std::size_t>(index)];
+            break;
+    }
+    for (int item = 0; item < ItemCount(array); ++item) {
+        frontend_.SetChecked(array, item, item == index);
+    }
+    co_await Message(std::string(confirmation));
+}
+
+// ---- Help, version and exit --------------------------------------------
+
+void Game::OnHowToPlay() {
+    if (Busy() || unloaded_) {
+        return;
+    }
+    Run(ShowText(JoinLines(texts::kHowToPlay)));
+}
+
+void Game::OnVersion() {
+    if (Busy() || unloaded_) {
+        return;
+    }
+    Run(ShowText(VersionText()));
+}
+
+Task Game::ShowText(std::string text) {
+    co_await Message(std::move(text));
+}
+
+void Game::OnExitCommand() {
+    frontend_.StopSound();
+    frontend_.CloseWindow();
+}
+
+void Game::OnUnload() {
+    frontend_.StopSound();
+    frontend_.CloseWindow();
+    unloaded_ = true;
+    running_.Reset();
+}
+
+}  // namespace porukamin

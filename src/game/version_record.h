@@ -1,0 +1,26 @@
+#pragma once
+
+// The program's version record. Everything that shows the program's name or
+// version reads it through ProgramVersion(), so a build that carries a
+// platform version resource can answer from there instead.
+
+#include <cstdint>
+#include <string_view>
+
+namespace porukamin {
+
+struct VersionRecord {
+    std::string_view FileDescription;
+    std::string_view ProductName;
+    std::string_view LegalCopyright;
+    std::string_view Comments;
+    std::string_view FileVersion;
+    std::string_view ProductVersion;
+    std::int16_t Major;
+    std::int16_t Minor;
+    std::int16_t Revision;
+};
+
+const VersionRecord& ProgramVersion();
+
+}  // namespace porukamin
