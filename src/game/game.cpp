@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/face_image.h"
 #include "game/texts.h"
 #include "game/version_record.h"
 
@@ -139,34 +140,7 @@ void Game::OnLoad() {
 // ---- Looks -------------------------------------------------------------
 
 Stock Game::FaceImage(std::int16_t value) const {
-    if (state_.FaceSetting == 1) {
-        if (value == 1) {
-            return Stock::P08;
-        }
-        if (value == 2) {
-            return Stock::P09;
-        }
-        if (value == 3) {
-            return Stock::P10;
-        }
-        if (value == 4) {
-            return Stock::P11;
-        }
-        return Stock::P12;
-    }
-    if (value == 1) {
-        return Stock::P01;
-    }
-    if (value == 2) {
-        return Stock::P02;
-    }
-    if (value == 3) {
-        return Stock::P03;
-    }
-    if (value == 4) {
-        return Stock::P04;
-    }
-    return Stock::P05;
+    return porukamin::FaceImage(state_.FaceSetting, value);
 }
 
 void Game::ShowFace(int position, std::int16_t value) {

@@ -1,0 +1,98 @@
+#pragma once
+
+// A front end that records every call the game makes, as one readable line
+// each, and lets a test decide when a pause ends or a message is closed.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/frontend.h"
+
+namespace porukamin::testing {
+
+enum class WaitKind { Pause, Message };
+
+class RecordingFrontend : public Frontend {
+  public:
+    RecordingFrontend();
+    ~RecordingFrontend() override;
+
+    void SetPicture(Place place, Stock look) override;
+    void SetCounterText(Counter counter, std::string_view text) override;
+    void SetPromptVisible(bool visible) override;
+    void SetMenuEnabled(Menu menu, bool enabled) override;
+    void SetChecked(MenuArray array, int index, bool checked) override;
+    void PlayCue(Cue cue) override;
+    void StopSound() override;
+    std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
+    std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
+    void Reseed() override;
+    double NextRandom() override;
+    void CloseWindow() override;
+
+    // ---- Scripting ----
+    // Queues draws that land on the given positions out of n.
+    void QueueDraws(int n, std::initializer_list<int> positions);
+    // Queues raw generator values.
+    void QueueRandom(double value) { random_.push_back(value); }
+    // Once the queue is empty, draws come from generator.
+    void UseGenerator(std::function<double()> generator) { generator_ = std::move(generator); }
+    // With false, only the latest line is kept (for very long runs).
+    void KeepWholeTrace(bool keep) { keep_whole_trace_ = keep; }
+    std::size_t UnusedDraws() const { return random_.size(); }
+    int DrawsTaken() const { return draws_taken_; }
+
+    bool Waiting() const;
+    WaitKind CurrentWaitKind() const;
+    // Ends the pause or closes the message the game waits on.
+    void FinishWait();
+    // Finishes waits until the game waits on none; returns how many.
+    int FinishAllWaits();
+    // Finishes waits until a message whose text starts with prefix is open.
+    bool FinishWaitsUntilMessage(std::string_view prefix);
+
+    // ---- Observations ----
+    const std::vector<std::string>& Trace() const { return trace_; }
+    std::vector<std::string> TakeTrace();
+    // Total of all pauses the game asked for, in ms.
+    long PausedMilliseconds() const { return paused_ms_; }
+    std::string PictureOf(Place place) const;
+    std::string CounterText(Counter counter) const;
+    bool PromptVisible() const { return prompt_visible_; }
+    bool MenuEnabled(Menu menu) const;
+    bool Checked(MenuArray array, int index) const;
+    int OpenWaits() const { return static_cast<int>(waits_.size()); }
+    int CloseRequests() const { return close_requests_; }
+
+    // Shared with the pending waits handed to the game.
+    struct WaitRecord {
+        WaitKind kind;
+        Resume resume;
+        bool cancelled = false;
+    };
+
+  private:
+    void Record(std::string line);
+
+    std::vector<std::string> trace_;
+    std::deque<double> random_;
+    std::function<double()> generator_;
+    bool keep_whole_trace_ = true;
+    int draws_taken_ = 0;
+    long paused_ms_ = 0;
+    std::vector<std::shared_ptr<WaitRecord>> waits_;
+    std::string pictures_[6];
+    std::string counters_[2];
+    bool prompt_visible_ = true;
+    bool menu_enabled_[6] = {true, true, true, true, true, true};
+    bool checked_[3][3] = {{true, false, false}, {true, false, false}, {true, false, false}};
+    int close_requests_ = 0;
+};
+
+std::string PlaceName(Place place);
+std::string StockName(Stock look);
+
+}  // namespace porukamin::testing
