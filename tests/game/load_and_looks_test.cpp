@@ -4,6 +4,7 @@
 
 #include "game/face_image.h"
 #include "game/game.h"
+#include "game/tracing_frontend.h"
 #include "recording_frontend.h"
 
 namespace porukamin::testing {
@@ -61,6 +62,24 @@ TEST(FaceImage, PicksTheFaceOfEachValueInBothSets) {
         EXPECT_EQ(FaceImage(0, c.value), c.illustrations);
         EXPECT_EQ(FaceImage(3, c.value), c.illustrations);
     }
+}
+
+}  // namespace
+}  // namespace porukamin::testing
+
+namespace porukamin::testing {
+namespace {
+
+TEST(TracingFrontend, LogsEachCallThenHandsItOn) {
+    RecordingFrontend inner;
+    std::vector<std::string> log;
+    TracingFrontend tracing(inner, [&log](const std::string& line) { log.push_back(line); });
+    Game game(tracing);
+    game.OnLoad();
+    game.OnCardsItem(2);
+    inner.FinishWait();
+    EXPECT_EQ(log, inner.Trace());
+    EXPECT_EQ(log.back(), "message 「５枚」に変更しました。");
 }
 
 }  // namespace

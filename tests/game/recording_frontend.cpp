@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/trace_lines.h"
+
 namespace porukamin::testing {
 
 namespace {
-
-const char* const kMenuNames[] = {"mnuSTART", "mnuEND",   "mnuGARA",
-                                  "mnuKAZU",  "mnuSPEED", "mnuHELP"};
-const char* const kArrayNames[] = {"mnuE", "mnuMAI", "mnuSOKU"};
 
 class RecordedWait : public PendingWait {
   public:
@@ -25,15 +23,6 @@ class RecordedWait : public PendingWait {
 
 }  // namespace
 
-std::string PlaceName(Place place) {
-    return "Pic" + std::to_string(static_cast<int>(place));
-}
-
-std::string StockName(Stock look) {
-    const int n = static_cast<int>(look);
-    return std::string(n < 10 ? "P0" : "P1") + std::to_string(n % 10);
-}
-
 RecordingFrontend::RecordingFrontend() = default;
 RecordingFrontend::~RecordingFrontend() = default;
 
@@ -45,42 +34,40 @@ void RecordingFrontend::Record(std::string line) {
 }
 
 void RecordingFrontend::SetPicture(Place place, Stock look) {
-    pictures_[static_cast<int>(place)] = StockName(look);
-    Record(PlaceName(place) + " " + StockName(look));
+    pictures_[static_cast<int>(place)] = trace::StockName(look);
+    Record(trace::Picture(place, look));
 }
 
 void RecordingFrontend::SetCounterText(Counter counter, std::string_view text) {
-    const int index = static_cast<int>(counter);
-    counters_[index] = std::string(text);
-    Record(std::string(index == 0 ? "L1 " : "L2 ") + std::string(text));
+    counters_[static_cast<int>(counter)] = std::string(text);
+    Record(trace::CounterText(counter, text));
 }
 
 void RecordingFrontend::SetPromptVisible(bool visible) {
     prompt_visible_ = visible;
-    Record(visible ? "prompt shown" : "prompt hidden");
+    Record(trace::Prompt(visible));
 }
 
 void RecordingFrontend::SetMenuEnabled(Menu menu, bool enabled) {
     menu_enabled_[static_cast<int>(menu)] = enabled;
-    Record(std::string(kMenuNames[static_cast<int>(menu)]) + (enabled ? " enabled" : " disabled"));
+    Record(trace::MenuEnabled(menu, enabled));
 }
 
 void RecordingFrontend::SetChecked(MenuArray array, int index, bool checked) {
     checked_[static_cast<int>(array)][index] = checked;
-    Record(std::string(kArrayNames[static_cast<int>(array)]) + "(" + std::to_string(index) +
-           (checked ? ") checked" : ") unchecked"));
+    Record(trace::Checked(array, index, checked));
 }
 
 void RecordingFrontend::PlayCue(Cue cue) {
-    Record("cue " + std::string(CueFileName(cue)));
+    Record(trace::PlayCue(cue));
 }
 
 void RecordingFrontend::StopSound() {
-    Record("stop sound");
+    Record(trace::StopSound());
 }
 
 std::unique_ptr<PendingWait> RecordingFrontend::StartPause(int ms, Resume resume) {
-    Record("pause " + std::to_string(ms));
+    Record(trace::Pause(ms));
     paused_ms_ += ms;
     auto record = std::make_shared<WaitRecord>(WaitRecord{WaitKind::Pause, std::move(resume)});
     waits_.push_back(record);
@@ -88,14 +75,14 @@ std::unique_ptr<PendingWait> RecordingFrontend::StartPause(int ms, Resume resume
 }
 
 std::unique_ptr<PendingWait> RecordingFrontend::StartMessage(std::string_view text, Resume resume) {
-    Record("message " + std::string(text));
+    Record(trace::Message(text));
     auto record = std::make_shared<WaitRecord>(WaitRecord{WaitKind::Message, std::move(resume)});
     waits_.push_back(record);
     return std::make_unique<RecordedWait>(record);
 }
 
 void RecordingFrontend::Reseed() {
-    Record("reseed");
+    Record(trace::Reseed());
 }
 
 double RecordingFrontend::NextRandom() {
@@ -114,7 +101,7 @@ double RecordingFrontend::NextRandom() {
 
 void RecordingFrontend::CloseWindow() {
     ++close_requests_;
-    Record("close window");
+    Record(trace::CloseWindow());
 }
 
 void RecordingFrontend::QueueDraws(int n, std::initializer_list<int> positions) {

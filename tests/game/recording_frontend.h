@@ -92,7 +92,4 @@ class RecordingFrontend : public Frontend {
     int close_requests_ = 0;
 };
 
-std::string PlaceName(Place place);
-std::string StockName(Stock look);
-
 }  // namespace porukamin::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+// One readable line for each call the game makes on its front end, e.g.
+// "Pic1 P08", "L2 3", "cue k00.wav", "pause 200", "message ハズレ！".
+// The core tests compare traces of these lines; the program can log them.
+
+#include <string>
+#include <string_view>
+
+#include "game/looks.h"
+
+namespace porukamin::trace {
+
+std::string PlaceName(Place place);
+std::string StockName(Stock look);
+
+std::string Picture(Place place, Stock look);
+std::string CounterText(Counter counter, std::string_view text);
+std::string Prompt(bool visible);
+std::string MenuEnabled(Menu menu, bool enabled);
+std::string Checked(MenuArray array, int index, bool checked);
+std::string PlayCue(Cue cue);
+std::string StopSound();
+std::string Pause(int ms);
+std::string Message(std::string_view text);
+std::string Reseed();
+std::string CloseWindow();
+
+}  // namespace porukamin::trace
