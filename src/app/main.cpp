@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "ui/form1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    porukamin::Form1 window;
+    window.show();
+    return QApplication::exec();
+}

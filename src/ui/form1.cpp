@@ -1,0 +1,162 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+#include "game/game.h"
+#include "platform/sound/cue_player.h"
+#include "ui/form_layout.h"
+#include "ui/form_table.h"
+#include "ui/input_gate.h"
+#include "ui/picture_place.h"
+#include "ui/svg_render.h"
+#include "ui/window_frontend.h"
+#include "ui/window_menus.h"
+#include "ui/window_placement.h"
+
+namespace porukamin {
+
+Form1::Form1(std::unique_ptr<CuePlayer> sound)
+    : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
+      looks_(devicePixelRatioF()) {
+    SetUpFrame();
+    frontend_ = std::make_unique<WindowFrontend>(controls_, looks_, *sound_, *this,
+                                                 [this] { CloseOnce(); });
+    game_ = std::make_unique<Game>(*frontend_);
+    ConnectCommands();
+    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::mnuEND),
+                                        [this] { return game_->Busy(); });
+    RunLoadHandler();
+}
+
+Form1::~Form1() = default;
+
+void Form1::SetUpFrame() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ﾎﾟﾙｶﾐﾝ"));
+    setWindowIcon(RenderSvgIcon(QStringLiteral(":/art/icon.svg")));
+    // No maximize button; minimize and close stay.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* table = new QWidget(this);
+    QPalette colours = table->palette();
+    colours.setColor(QPalette::Window, layout::kTableGreen);
+    table->setPalette(colours);
+    table->setAutoFillBackground(true);
+    const int width = layout::Pixels(layout::kClientWidthTwips);
+    const int height = layout::Pixels(layout::kClientHeightTwips);
+    table->setFixedSize(width, height);
+    BuildTable(*table, controls_);
+    setCentralWidget(table);
+
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+    BuildMenuBar(*bar, controls_);
+    setFixedSize(width, height + bar->heightForWidth(width));
+}
+
+void Form1::ConnectCommands() {
+    connect(controls_.MenuAt(Menu::mnuSTART), &QAction::triggered, this,
+            [this] { game_->OnStartCommand(); });
+    connect(controls_.MenuAt(Menu::mnuEND), &QAction::triggered, this,
+            [this] { game_->OnExitCommand(); });
+    connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
+    connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
+
+    for (const MenuArray array : {MenuArray::mnuE, MenuArray::mnuMAI, MenuArray::mnuSOKU}) {
+        for (int index = 0; index < ItemCount(array); ++index) {
+            QAction* item = controls_.ItemAt(array, index);
+            connect(item, &QAction::triggered, this, [this, item, array, index](bool checked) {
+                // Qt flips the mark of a checkable item before telling us;
+                // undo that, the game sets every mark of the group itself.
+                item->setChecked(!checked);
+                OnSettingsItem(array, index);
+            });
+        }
+    }
+
+    for (int k = 1; k <= 5; ++k) {
+        connect(controls_.PlaceAt(TablePlace(k)), &PicturePlace::clicked, this,
+                [this, k] { game_->OnPlaceClick(k); });
+    }
+}
+
+void Form1::OnSettingsItem(MenuArray array, int index) {
+    switch (array) {
+        case MenuArray::mnuE:
+            game_->OnFaceItem(index);
+            break;
+        case MenuArray::mnuMAI:
+            game_->OnCardsItem(index);
+            break;
+        case MenuArray::mnuSOKU:
+            game_->OnSpeedItem(index);
+            break;
+    }
+}
+
+void Form1::RunLoadHandler() {
+    // The sound cues are found beside the program, whatever folder it was
+    // started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // The native window knows its frame, where the platform tells it before
+    // the window is mapped.
+    winId();
+    PlaceOnScreen();
+    game_->OnLoad();
+}
+
+void Form1::PlaceOnScreen() {
+    // Wayland lets no client place its own windows.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    placed_frame_ = frameGeometry().size();
+    const QPointF corner = PlacedTopLeft(QSizeF(placed_frame_), QSizeF(screen->size()));
+    move(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+}
+
+void Form1::CloseOnce() {
+    if (closing_) {
+        return;
+    }
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    game_->OnUnload();
+    event->accept();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_once_) {
+        return;
+    }
+    shown_once_ = true;
+    // The sound backend is only needed at the first start command; loading it
+    // after the first frame keeps the window's start quick.
+    QTimer::singleShot(0, this, [this] {
+        // A window manager adds its frame only when the window is mapped.
+        if (frameGeometry().size() != placed_frame_) {
+            PlaceOnScreen();
+        }
+        sound_->Preload();
+    });
+}
+
+}  // namespace porukamin

@@ -1,0 +1,56 @@
+#pragma once
+
+// The game window: the green table with its card places, the target panel,
+// the counters and the menu bar. It owns the game and hands it its events.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "platform/sound/cue_player.h"
+#include "ui/card_looks.h"
+#include "ui/window_controls.h"
+
+namespace porukamin {
+
+class Game;
+class InputGate;
+class WindowFrontend;
+
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // sound plays the cues; by default the player of the cue files that lie
+    // beside the program. The window is loaded, not yet shown.
+    explicit Form1(std::unique_ptr<CuePlayer> sound = nullptr);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The game behind the window.
+    Game& GameCore() { return *game_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void SetUpFrame();
+    void ConnectCommands();
+    void OnSettingsItem(MenuArray array, int index);
+    void RunLoadHandler();
+    void PlaceOnScreen();
+    void CloseOnce();
+
+    std::unique_ptr<CuePlayer> sound_;
+    CardLooks looks_;
+    WindowControls controls_;
+    std::unique_ptr<WindowFrontend> frontend_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<InputGate> gate_;  // last: it asks the game, so it goes first
+    QSize placed_frame_;               // the outer size the window was placed with
+    bool closing_ = false;
+    bool shown_once_ = false;
+};
+
+}  // namespace porukamin

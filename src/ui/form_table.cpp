@@ -1,0 +1,95 @@
+#include "ui/form_table.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+#include <optional>
+
+#include "ui/card_looks.h"
+#include "ui/form_layout.h"
+#include "ui/label_font.h"
+#include "ui/panel_shape.h"
+#include "ui/picture_place.h"
+#include "ui/window_controls.h"
+
+namespace porukamin {
+
+namespace {
+
+using layout::TwipsRect;
+
+struct LabelLook {
+    qreal points;
+    QColor text;
+    std::optional<QColor> ground;  // none: transparent
+    Qt::Alignment alignment;
+};
+
+const LabelLook kPromptLook{12.0, layout::kWhite, layout::kSalmon, Qt::AlignLeft | Qt::AlignTop};
+const LabelLook kCaptionLook{15.75, layout::kYellow, std::nullopt, Qt::AlignHCenter | Qt::AlignTop};
+const LabelLook kCounterLook{18.0, layout::kBrightGreen, layout::kBlack,
+                             Qt::AlignHCenter | Qt::AlignTop};
+
+void Name(QWidget& widget, const char* name) {
+    widget.setObjectName(QString::fromLatin1(name));
+}
+
+void AddPanel(QWidget& table, const char* name, TwipsRect where, PanelCorners corners,
+              const QColor& fill, const QColor& outline) {
+    auto* panel = new PanelShape(corners, fill, outline, &table);
+    Name(*panel, name);
+    panel->setGeometry(layout::ToPixels(where));
+}
+
+QLabel* AddLabel(QWidget& table, const char* name, TwipsRect where, const QString& caption,
+                 const LabelLook& look) {
+    auto* label = new QLabel(caption, &table);
+    Name(*label, name);
+    label->setGeometry(layout::ToPixels(where));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(LabelFont(look.points));
+    label->setAlignment(look.alignment);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, look.text);
+    if (look.ground) {
+        colours.setColor(QPalette::Window, *look.ground);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(colours);
+    return label;
+}
+
+PicturePlace* AddPlace(QWidget& table, Place place) {
+    const bool target = place == Place::Pic0;
+    auto* widget = new PicturePlace(target ? layout::kSalmon : layout::kTableGreen, &table);
+    widget->setObjectName(QStringLiteral("Pic%1").arg(static_cast<int>(place)));
+    widget->setGeometry(layout::ToPixels(layout::kPlaces[static_cast<std::size_t>(place)]));
+    widget->setAccessibleName(PlaceAccessibleName(place, target ? Stock::P07 : Stock::P06));
+    return widget;
+}
+
+}  // namespace
+
+void BuildTable(QWidget& table, WindowControls& controls) {
+    // Later siblings are drawn above earlier ones.
+    AddPanel(table, "Shape2", layout::kCounterPanel, PanelCorners::Square, layout::kBlack,
+             layout::kPaleGreen);
+    AddPanel(table, "Shape1", layout::kTargetPanel, PanelCorners::Rounded, layout::kSalmon,
+             layout::kSalmon);
+
+    controls.counters[static_cast<std::size_t>(Counter::L1)] =
+        AddLabel(table, "L1", layout::kHitsCounter, QString(), kCounterLook);
+    controls.counters[static_cast<std::size_t>(Counter::L2)] =
+        AddLabel(table, "L2", layout::kPlaysCounter, QString(), kCounterLook);
+    AddLabel(table, "L01", layout::kHitsCaption, QStringLiteral("正 解 数"), kCaptionLook);
+    AddLabel(table, "L02", layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"), kCaptionLook);
+    controls.prompt = AddLabel(table, "mes", layout::kPrompt,
+                               QStringLiteral("これと同じカードは？"), kPromptLook);
+
+    for (int k = 1; k <= 5; ++k) {
+        controls.places[static_cast<std::size_t>(k)] = AddPlace(table, TablePlace(k));
+    }
+    controls.places[0] = AddPlace(table, Place::Pic0);
+}
+
+}  // namespace porukamin

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace porukamin {
+
+struct WindowControls;
+
+// Puts the panels, labels and places on the table (the client area), in
+// drawing order from the bottom, and records the ones the game changes.
+void BuildTable(QWidget& table, WindowControls& controls);
+
+}  // namespace porukamin
