@@ -51,7 +51,7 @@ finish() {
         cp "$work/$1.wav" "$work/$cue-mix.wav"
     fi
     sox -R "$work/$cue-mix.wav" -r "$rate" -c 1 -e signed-integer -b 16 "$here/$cue.wav" \
-        pad 0 0.01 trim 0 "$length" gain -n "$peak" fade t 0 "$length" 0.004
+        pad 0 0.01 trim 0 "$length" gain -n "$peak" fade t 0 "$length" 0.012
 }
 
 # k00: the flip of a card. It sounds up to five times a second, so it is

@@ -1,0 +1,56 @@
+#pragma once
+
+// The plain C interface of the sound backend module (libporukamin_sound.so).
+//
+// The game opens the module at run time, after its window is up: SDL2_mixer
+// and the many libraries it pulls in then cost nothing at start-up, and the
+// game runs silent when the module or SDL2_mixer is missing.
+//
+// Every function is called from the game's one thread. A chunk is a decoded
+// cue, ready to play.
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Raised whenever a function below changes its meaning.
+#define PORUKAMIN_SOUND_ABI_VERSION 1
+
+typedef struct PorukaminSoundChunk PorukaminSoundChunk;
+
+int porukamin_sound_abi_version(void);
+
+// Opens the default audio device with a single mixing channel and leaves it
+// idle. Returns 1 on success, 0 when no audio device can be opened. Opens
+// nest: each successful open needs one close.
+int porukamin_sound_open(void);
+// Halts and closes the device. The chunks must have been freed before.
+void porukamin_sound_close(void);
+// Why the last call failed, for a diagnostic line.
+const char* porukamin_sound_last_error(void);
+
+// Decodes a complete WAV file held in memory into the device's format. The
+// bytes may be released once it returns. NULL when they are not playable.
+PorukaminSoundChunk* porukamin_sound_load_wav(const void* bytes, size_t size);
+void porukamin_sound_free_chunk(PorukaminSoundChunk* chunk);
+// How long the chunk plays, in whole milliseconds rounded up.
+int porukamin_sound_chunk_ms(const PorukaminSoundChunk* chunk);
+
+// Wakes the device and plays the chunk from its start, cutting any chunk
+// that was playing.
+void porukamin_sound_play(PorukaminSoundChunk* chunk);
+// Ends the chunk that plays, if any.
+void porukamin_sound_halt(void);
+// The chunk still playing, or NULL.
+const PorukaminSoundChunk* porukamin_sound_playing_chunk(void);
+
+// Puts the device to rest if nothing plays, so that its mixer thread stops
+// waking. Returns 1 when the device rests afterwards.
+int porukamin_sound_idle(void);
+int porukamin_sound_is_idle(void);
+
+#ifdef __cplusplus
+}
+#endif

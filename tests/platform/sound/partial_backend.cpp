@@ -1,0 +1,10 @@
+// A module that offers only part of the sound backend's functions. Opening
+// it must give silence: a player that used it would call a missing function.
+
+extern "C" __attribute__((visibility("default"))) int porukamin_sound_abi_version(void) {
+    return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int porukamin_sound_open(void) {
+    return 1;
+}
