@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Which cue files the program opens, watched with strace: the five beside
+the program, whatever folder it was started from and whatever characters
+the program's folder path holds; never a file of those names elsewhere.
+
+The program is started from a folder that holds decoy cue files, so a
+program that looked them up in its working directory would open those."""
+
+import codecs
+import os
+import re
+import shutil
+import tempfile
+import time
+
+from e2elib import (SKIPPED, Program, Screen, XServer, arguments, copy_program, log,
+                    require, run_test)
+
+CUE_NAMES = [f"k0{i}.wav" for i in range(5)]
+
+_CALL = re.compile(r'^(\d+)\s+(openat|open|chdir)\((?:AT_FDCWD, |\d+<[^>]*>, )?"((?:[^"\\]|\\.)*)"')
+_RESULT = re.compile(r"\)\s+=\s+(-?\d+)")
+_RESUMED = re.compile(r"^(\d+)\s+<\.\.\. (openat|open|chdir) resumed>")
+
+
+def decode(escaped):
+    """strace's C-escaped string (non-ASCII bytes as \\ooo) as text."""
+    raw = codecs.escape_decode(escaped.encode("ascii", "backslashreplace"))[0]
+    return raw.decode("utf-8", "replace")
+
+
+def file_calls(log_path, start_dir):
+    """(absolute path, result) of every open and chdir in the strace log,
+    relative paths resolved against the working directory of that moment."""
+    calls, pending = [], {}
+    cwd = start_dir
+    with open(log_path, encoding="ascii", errors="replace") as lines:
+        for line in lines:
+            call = _CALL.match(line)
+            resumed = _RESUMED.match(line)
+            if call:
+                pid, kind, path = call.group(1), call.group(2), decode(call.group(3))
+                result = _RESULT.search(line[call.end():])
+                if result is None:
+                    pending[pid] = (kind, path)
+                    continue
+            elif resumed and resumed.group(1) in pending:
+                pid = resumed.group(1)
+                kind, path = pending.pop(pid)
+                result = _RESULT.search(line)
+            else:
+                continue
+            status = int(result.group(1)) if result else -1
+            absolute = os.path.normpath(os.path.join(cwd, path))
+            if kind == "chdir":
+                if status == 0:
+                    cwd = absolute
+                continue
+            calls.append((absolute, status))
+    return calls
+
+
+def wait_for_cue_opens(log_path, start_dir, folder, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        opened = {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
+                  if status >= 0 and os.path.dirname(p) == folder}
+        if opened.issuperset(CUE_NAMES):
+            return
+        time.sleep(0.1)
+
+
+def body(args):
+    strace = shutil.which("strace")
+    if strace is None:
+        log("strace is not installed: cannot watch the program's file opens")
+        raise SystemExit(SKIPPED)
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        folder = os.path.realpath(os.path.join(scratch, args.folder_name))
+        executable = copy_program(args.bin, folder)
+        elsewhere = os.path.join(scratch, "started here")
+        os.makedirs(elsewhere)
+        for name in CUE_NAMES:
+            shutil.copy2(os.path.join(folder, name), os.path.join(elsewhere, name))
+        strace_log = os.path.join(args.artefacts, "strace.txt")
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
+        with Program(executable, server.display, args.artefacts, cwd=elsewhere,
+                     wrapper=wrapper) as program:
+            window = screen.main_window(timeout=30)
+            # A start plays cues, so by the memorise message every cue file
+            # the game needs has been looked for.
+            window.click_menu(0)
+            screen.wait_message_box(window, timeout=30)
+            wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
+            window.request_close()
+            status = program.wait_exit(15)
+            require(status == 0, f"the close request ended the program with status {status}")
+
+        calls = file_calls(strace_log, elsewhere)
+        cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]
+        for path, status in cue_calls:
+            log(f"opened {path!r}: {status}")
+        strays = [p for p, _ in cue_calls if os.path.dirname(p) != folder]
+        require(not strays, f"cue file names looked up outside {folder!r}: {strays}")
+        opened = {os.path.basename(p) for p, s in cue_calls if s >= 0}
+        missing = sorted(set(CUE_NAMES) - opened)
+        require(not missing, f"never opened from {folder!r}: {missing}")
+        modules = [name for name in os.listdir(folder) if name.endswith(".so")]
+        for module in modules:
+            path = os.path.join(folder, module)
+            require(any(p == path and s >= 0 for p, s in calls),
+                    f"the sound module {path!r} was never opened")
+
+
+def extra(parser):
+    parser.add_argument("--folder-name", required=True,
+                        help="name of the folder the program is copied into")
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))
