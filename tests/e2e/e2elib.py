@@ -81,7 +81,8 @@ def arguments(extra=None):
     if extra:
         extra(parser)
     args = parser.parse_args()
-    os.makedirs(args.artefacts, exist_ok=True)
+    shutil.rmtree(args.artefacts, ignore_errors=True)
+    os.makedirs(args.artefacts)
     return args
 
 
@@ -383,17 +384,35 @@ class Picture:
         offset = (y * self.width + x) * 3
         return tuple(self.data[offset:offset + 3])
 
-    def area(self, x, y, width, height):
-        return [self.at(column, row)
-                for row in range(y, y + height) for column in range(x, x + width)]
+    def area(self, x, y, width, height, step=1):
+        pixels = []
+        for row in range(y, y + height, step):
+            start = (row * self.width + x) * 3
+            line = self.data[start:start + width * 3]
+            pixels.extend(zip(line[0::3 * step], line[1::3 * step], line[2::3 * step]))
+        return pixels
+
+    def histogram(self, rect, step=1):
+        counts = {}
+        for pixel in self.area(*rect, step=step):
+            counts[pixel] = counts.get(pixel, 0) + 1
+        return counts
 
     def share(self, rect, colour, tolerance=0):
-        pixels = self.area(*rect)
-        near = sum(1 for p in pixels if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
-        return near / len(pixels)
+        return share_of(self.histogram(rect), colour, tolerance)
 
     def crop_bytes(self, rect):
-        return bytes(channel for pixel in self.area(*rect) for channel in pixel)
+        x, y, width, height = rect
+        return b"".join(self.data[((row * self.width) + x) * 3:((row * self.width) + x + width) * 3]
+                        for row in range(y, y + height))
+
+
+def share_of(histogram, colour, tolerance=0):
+    """The share of the pixels counted in histogram that lie within tolerance
+    of colour in every channel."""
+    near = sum(count for pixel, count in histogram.items()
+               if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)))
+    return near / max(1, sum(histogram.values()))
 
 
 @dataclass
@@ -451,22 +470,31 @@ class Screen:
     def message_boxes(self, main):
         return [w for w in self.windows() if w.id != main.info.id]
 
-    def wait_message_box(self, main, timeout=10.0):
+    def wait_message_box(self, main, timeout=10.0, aside=False):
+        """The first message box that comes up. With aside, it is moved below
+        the main window first, as a player would drag it off the table."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             boxes = self.message_boxes(main)
             if boxes:
-                return boxes[0]
+                return self.move_aside(boxes[0], main) if aside else boxes[0]
             time.sleep(0.02)
         raise Failure("no message box came up")
 
-    def wait_no_message_box(self, main, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if not self.message_boxes(main):
-                return
-            time.sleep(0.02)
-        raise Failure("a message box stayed open")
+    def move_aside(self, box, main):
+        x, y = main.info.x, main.info.y + main.info.height + 20
+        if (box.x, box.y) != (x, y):
+            self.xdotool("windowmove", "--sync", box.id, x, y)
+        for _ in range(100):
+            moved = [w for w in self.windows() if w.id == box.id]
+            if not moved or (moved[0].x, moved[0].y) == (x, y):
+                break
+            time.sleep(0.01)
+        return WindowInfo(box.id, x, y, box.width, box.height, box.owner)
+
+    def wait_closed(self, box, timeout=5.0):
+        if self.probe("gone", box.id, int(timeout * 1000), check=False).returncode != 0:
+            raise Failure("a message box stayed open")
 
     def popups(self):
         rows = self.probe("popups").stdout.splitlines()
@@ -549,7 +577,7 @@ class GameWindow:
         return picture.at(*self.point(3, 3)) == TABLE_GREEN and len(bar) > 2
 
     def look(self, picture, place):
-        return look_of(picture, self.place_inner(place))
+        return look_of(picture, self.place_inner(place), step=max(1, round(self.scale)))
 
     def looks(self, picture=None):
         picture = picture or self.grab()
@@ -608,18 +636,19 @@ def most_common(pixels):
     return max(counts, key=counts.get)
 
 
-def look_of(picture, rect):
+def look_of(picture, rect, step=1):
     """What a place's inner area shows: 'empty-table', 'empty-target',
     'back', 'number', 'illustration' or 'unknown'."""
-    if picture.share(rect, TABLE_GREEN) >= 0.97:
+    counts = picture.histogram(rect, step)
+    if share_of(counts, TABLE_GREEN) >= 0.97:
         return "empty-table"
-    if picture.share(rect, SALMON) >= 0.97:
+    if share_of(counts, SALMON) >= 0.97:
         return "empty-target"
-    if picture.share(rect, NUMBER_GROUND, 2) >= 0.5:
+    if share_of(counts, NUMBER_GROUND, 2) >= 0.5:
         return "number"
-    if any(picture.share(rect, ground, 2) >= 0.25 for ground in ILLUSTRATION_GROUNDS.values()):
+    if any(share_of(counts, ground, 2) >= 0.25 for ground in ILLUSTRATION_GROUNDS.values()):
         return "illustration"
-    if picture.share(rect, BACK_BLUE, 2) >= 0.2:
+    if share_of(counts, BACK_BLUE, 2) >= 0.2:
         return "back"
     return "unknown"
 
