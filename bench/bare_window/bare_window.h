@@ -1,0 +1,26 @@
+#pragma once
+
+// The reference window of the benchmarks: a plain Qt main window of the
+// game's size, with a menu bar of the same six entries and the two panels
+// of the game's table, and nothing else: no game, no images, no labels, no
+// sound.
+
+#include <QMainWindow>
+
+namespace bench {
+
+class PanelTable;
+
+class BareWindow final : public QMainWindow {
+  public:
+    BareWindow();
+
+    PanelTable& Table() { return *table_; }
+
+  private:
+    void BuildMenuBar();
+
+    PanelTable* table_;
+};
+
+}  // namespace bench

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""report.py RESULTS
+
+Turns the figures that bench/run.sh collected (lines "<figure> <subject>
+<value>", subject "game", "bare" or "timerfd") into the closing table:
+figure, game, reference, ratio, target, met?. Medians over the runs, except
+the largest pause error, which is the largest of all runs.
+"""
+
+import collections
+import statistics
+import sys
+
+IDLE_ALLOWANCE = 10  # context switches per 10 s above the bare window's
+
+
+def read(path):
+    figures = collections.defaultdict(list)
+    with open(path, encoding="utf-8") as results:
+        for line in results:
+            parts = line.split()
+            if len(parts) == 3:
+                figures[(parts[0], parts[1])].append(float(parts[2]))
+    return figures
+
+
+def fmt(value, digits):
+    return "—" if value is None else f"{value:.{digits}f}"
+
+
+class Table:
+    def __init__(self, figures):
+        self.figures = figures
+        self.rows = []
+
+    def value(self, figure, subject, pick=statistics.median):
+        values = self.figures.get((figure, subject))
+        return pick(values) if values else None
+
+    def runs(self, figure, subject):
+        return len(self.figures.get((figure, subject), []))
+
+    def add(self, name, game, reference, digits, target_text, met, ratio=None, runs=0):
+        if ratio is None and game is not None and reference:
+            ratio = game / reference
+        self.rows.append(
+            (
+                name,
+                fmt(game, digits),
+                fmt(reference, digits),
+                fmt(ratio, 3),
+                target_text,
+                "—" if met is None else ("yes" if met else "NO"),
+                str(runs),
+            )
+        )
+
+    def add_ratio_row(self, name, figure, digits, limit, scale=1.0):
+        game, bare = self.value(figure, "game"), self.value(figure, "bare")
+        game = None if game is None else game * scale
+        bare = None if bare is None else bare * scale
+        met = None if game is None or not bare else game / bare <= limit
+        self.add(name, game, bare, digits, f"ratio ≤ {limit:g}", met,
+                 runs=self.runs(figure, "game"))
+
+    def add_pause_row(self, name, figure, limit, pick):
+        game = self.value(figure, "game", pick)
+        reference = self.value(figure, "timerfd", pick)
+        met = None if game is None else game <= limit
+        self.add(name, game, reference, 3, f"≤ {limit:g} ms", met,
+                 runs=self.runs(figure, "game"))
+
+    def add_play_row(self):
+        elapsed = self.value("play_elapsed_ms", "game")
+        pauses = self.value("play_pauses_ms", "game")
+        ratio = elapsed / pauses if elapsed is not None and pauses else None
+        met = None if ratio is None else abs(ratio - 1) <= 0.005
+        self.add("play animation, 5 cards fast (ms)", elapsed, pauses, 0,
+                 "within 0.5 %", met, ratio=ratio, runs=self.runs("play_elapsed_ms", "game"))
+
+    def add_idle_row(self, name, figure):
+        game, bare = self.value(figure, "game"), self.value("idle", "bare")
+        met = None if game is None or bare is None else game <= bare + IDLE_ALLOWANCE
+        self.add(name, game, bare, 0, f"≤ bare + {IDLE_ALLOWANCE}", met,
+                 runs=self.runs(figure, "game"))
+
+    def print(self):
+        header = ("figure", "game", "reference", "ratio", "target", "met?", "runs")
+        widths = [max(len(row[i]) for row in [header] + self.rows) for i in range(len(header))]
+        for row in [header] + self.rows:
+            print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    table = Table(read(sys.argv[1]))
+    table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.15)
+    table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.3, scale=1 / 1024)
+    table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
+    table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)
+    table.add_play_row()
+    table.add_idle_row("idle switches/10 s, between series", "idle_between_series")
+    table.add_idle_row("idle switches/10 s, awaiting a guess", "idle_awaiting_guess")
+    table.print()
+
+
+if __name__ == "__main__":
+    main()

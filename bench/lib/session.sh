@@ -1,0 +1,75 @@
+# Sourced by bench/run.sh and bench/smoke.sh: a private X server and, when
+# asked, a private PulseAudio with a null sink, both ended by end_session.
+
+session_pids=()
+
+# Starts Xvfb on the first free display from :150 and exports DISPLAY.
+start_xvfb() {
+    local n
+    for n in $(seq 150 250); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        local pid=$!
+        local waited
+        for waited in $(seq 50); do
+            [[ -S /tmp/.X11-unix/X$n ]] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [[ -S /tmp/.X11-unix/X$n ]] && kill -0 "$pid" 2>/dev/null; then
+            session_pids+=("$pid")
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+    done
+    echo "no free X display" >&2
+    return 1
+}
+
+# Starts PulseAudio with one null sink in a private folder and points the
+# programs at it through PULSE_SERVER.
+start_pulse() {
+    local dir
+    dir=$(mktemp -d /tmp/bench-pulse.XXXXXX) && chmod 700 "$dir" || return 1
+    HOME=$dir XDG_RUNTIME_DIR=$dir pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+        --disallow-exit \
+        --load="module-null-sink sink_name=nullsink rate=48000 channels=1" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+        >"$dir/log" 2>&1 &
+    local pid=$!
+    local waited
+    for waited in $(seq 50); do
+        [[ -S $dir/native ]] && break
+        sleep 0.1
+    done
+    if [[ ! -S $dir/native ]]; then
+        kill "$pid" 2>/dev/null
+        return 1
+    fi
+    session_pids+=("$pid")
+    export PULSE_SERVER="unix:$dir/native"
+}
+
+end_session() {
+    local pid
+    for pid in "${session_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    session_pids=()
+}
+
+# Waits until a process that is not our child has gone, then returns.
+wait_gone() {
+    local pid=$1 waited
+    for waited in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null
+}
+
+# Reads "key=value" lines from a file: value_of FILE KEY
+value_of() {
+    sed -n "s/^$2=//p" "$1" | head -n 1
+}

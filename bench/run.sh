@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# bench/run.sh [--runs N] [--idle-seconds S] [--pauses N] [--audio pulse|dummy] [--no-build]
+#
+# The benchmarks of ﾎﾟﾙｶﾐﾝ against a bare Qt window, in one command. Builds
+# the release preset, starts its own Xvfb (and a private PulseAudio with a
+# null sink, so that the game's sound opens a real device), then runs N
+# interleaved rounds (7 unless told) of:
+#   start-up   process start to the first frame with content, game and bare
+#              window, watched from outside through X (bench_xpoll)
+#   memory     peak resident set (VmHWM) 1 s after that first frame
+#   pauses     error of the game's pause class while a window animates, and
+#              of a timerfd reference pause (bench_pauses)
+#   play       one play at five cards, fast, driven through the menus with
+#              xdotool: elapsed time of its animation against the sum of its
+#              pauses, from the game's trace log
+#   idle       context switches of all threads over S seconds (10 unless
+#              told): the game between series and while it awaits a guess,
+#              the bare window at rest
+# and prints the table: figure, game, reference, ratio, target, met?.
+# Figures and logs stay in build/release/bench-results/<time>/.
+# No figure is a pass or a fail: the exit status is 0 whenever it could
+# measure.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+source "$here/lib/session.sh"
+source "$here/lib/drive.sh"
+
+runs=7
+idle_seconds=10
+pauses=36
+audio=pulse
+build=yes
+settle_seconds=2
+
+usage() {
+    sed -n '2p' "$0" | sed 's/^# //' >&2
+    exit 2
+}
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --runs) runs=$2; shift 2 ;;
+        --idle-seconds) idle_seconds=$2; shift 2 ;;
+        --pauses) pauses=$2; shift 2 ;;
+        --audio) audio=$2; shift 2 ;;
+        --no-build) build=no; shift ;;
+        *) usage ;;
+    esac
+done
+
+bin=$root/build/release/bin
+tools=$root/build/release/bench
+game=$bin/porukamin
+bare=$tools/bench_bare_window
+xpoll=$tools/bench_xpoll
+
+build_release() {
+    (cd "$root" && cmake --preset release >/dev/null) || return 1
+    (cd "$root" && cmake --build --preset release) && return 0
+    # Someone else's unfinished file: build what the benchmarks need, one by one.
+    echo "run.sh: the whole tree did not build; building the benchmarks' own targets" >&2
+    local target
+    for target in porukamin porukamin_sound bench_bare_window bench_xpoll bench_pauses \
+        bench_menu_geometry; do
+        (cd "$root" && cmake --build --preset release --target "$target") ||
+            echo "run.sh: $target did not build" >&2
+    done
+}
+
+out=""
+results=""
+record() {
+    [[ -n $3 ]] && echo "$1 $2 $3" >>"$results"
+}
+
+game_pid=""
+clean_up() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+    end_session
+    [[ -n ${runtime_dir:-} ]] && rm -rf "$runtime_dir"
+}
+trap clean_up EXIT
+
+# One start: first frame, then the peak resident set a second later.
+startup_run() {
+    local subject=$1 round=$2
+    shift 2
+    local name=$out/startup-$subject-$round
+    if "$xpoll" --hold-ms 1000 -- "$@" >"$name.txt" 2>"$name.log"; then
+        record startup_ms "$subject" "$(value_of "$name.txt" first_frame_ms)"
+        record mapped_ms "$subject" "$(value_of "$name.txt" mapped_ms)"
+        record vmhwm_kib "$subject" "$(value_of "$name.txt" vmhwm_kib)"
+    else
+        echo "run.sh: start-up of $subject not measured (round $round), see $name.log" >&2
+    fi
+}
+
+pause_run() {
+    local kind=$1 count=$2 round=$3
+    local name=$out/pauses-$kind-$round
+    if "$tools/bench_pauses" --count "$count" --kind "$kind" >"$name.txt" 2>"$name.log"; then
+        record pause_median_ms "$kind" "$(value_of "$name.txt" median_error_ms)"
+        record pause_max_ms "$kind" "$(value_of "$name.txt" max_error_ms)"
+    else
+        echo "run.sh: pauses ($kind) not measured (round $round)" >&2
+    fi
+}
+
+# Context switches of a running process over the idle time: idle_count PID FILE
+idle_count() {
+    python3 "$here/lib/ctxt.py" "$1" "$idle_seconds" >"$2" && value_of "$2" total
+}
+
+idle_bare_run() {
+    local round=$1
+    local name=$out/idle-bare-$round pid
+    if ! "$xpoll" --keep -- "$bare" >"$name.txt" 2>"$name.log"; then
+        echo "run.sh: bare window did not start (round $round)" >&2
+        return
+    fi
+    pid=$(value_of "$name.txt" pid)
+    sleep "$settle_seconds"
+    record idle bare "$(idle_count "$pid" "$name.ctxt")"
+    kill "$pid" 2>/dev/null
+    wait_gone "$pid"
+}
+
+play_figures() {
+    local round=$1
+    local figures=$out/play-$round.figures
+    python3 "$here/lib/play_trace.py" "$game_trace" >"$figures" || return 1
+    local elapsed=$(($(value_of "$figures" deal_elapsed_ms) + $(value_of "$figures" rest_elapsed_ms)))
+    local sum=$(($(value_of "$figures" deal_pauses_ms) + $(value_of "$figures" rest_pauses_ms)))
+    # Five cards, fast: 5 x 200 + 500 before the memorise message; then
+    # 4 x 200, 9 moves of 450 + 3 x 200, and 900 before the target.
+    if [[ $sum -ne 12650 ]]; then
+        echo "run.sh: round $round played with other settings (pauses sum to $sum ms)" >&2
+        return 1
+    fi
+    record play_elapsed_ms game "$elapsed"
+    record play_pauses_ms game "$sum"
+}
+
+# The game with its trace log on: idle between series, then one play at
+# five cards, fast, up to the target; idle again while it awaits a guess.
+play_run() {
+    local round=$1
+    local name=$out/play-$round
+    game_trace=$name.trace
+    if ! QT_LOGGING_RULES="porukamin.trace.debug=true" \
+        QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}" \
+        "$xpoll" --keep -- "$game" >"$name.txt" 2>"$game_trace"; then
+        echo "run.sh: the game did not start (round $round)" >&2
+        return
+    fi
+    game_pid=$(value_of "$name.txt" pid)
+    game_window=$(value_of "$name.txt" window)
+    sleep "$settle_seconds"
+    record idle_between_series game "$(idle_count "$game_pid" "$name.idle-series.ctxt")"
+    if set_five_cards_fast && play_to_target; then
+        sleep "$settle_seconds"
+        record idle_awaiting_guess game "$(idle_count "$game_pid" "$name.idle-guess.ctxt")"
+        play_figures "$round" || echo "run.sh: play of round $round not measured" >&2
+    else
+        echo "run.sh: could not drive the play of round $round, see $game_trace" >&2
+    fi
+    kill "$game_pid" 2>/dev/null
+    wait_gone "$game_pid"
+    game_pid=""
+    xdotool mousemove 1270 1010
+}
+
+run_round() {
+    local r=$1
+    echo "round $r of $runs" >&2
+    if ((r % 2)); then
+        startup_run game "$r" "$game"
+        startup_run bare "$r" "$bare"
+    else
+        startup_run bare "$r" "$bare"
+        startup_run game "$r" "$game"
+    fi
+    pause_run game "$pauses" "$r"
+    pause_run timerfd "$((pauses / 2))" "$r"
+    if [[ -s $menu_points ]]; then
+        play_run "$r"
+    fi
+    idle_bare_run "$r"
+}
+
+print_header() {
+    echo "ﾎﾟﾙｶﾐﾝ benchmarks, $(date '+%Y-%m-%d %H:%M'), $runs rounds"
+    echo "machine: $(nproc) CPUs, $(uname -r), Qt $(pkg-config --modversion Qt6Core 2>/dev/null ||
+        echo '?'), Xvfb 1280x1024x24, audio: $audio_in_use"
+    echo "figures and logs: $out"
+    echo
+}
+
+main() {
+    if [[ $build == yes ]]; then
+        build_release || { echo "run.sh: the release preset did not configure" >&2; exit 1; }
+    fi
+    for tool in "$xpoll" "$bare" "$tools/bench_pauses"; do
+        [[ -x $tool ]] || { echo "run.sh: $tool is missing" >&2; exit 1; }
+    done
+    [[ -x $game ]] || echo "run.sh: $game is missing; the game's figures stay empty" >&2
+
+    out=$root/build/release/bench-results/$(date +%Y%m%d-%H%M%S)
+    mkdir -p "$out"
+    results=$out/results.txt
+    : >"$results"
+
+    start_xvfb || exit 1
+    runtime_dir=$(mktemp -d /tmp/bench-runtime.XXXXXX) && chmod 700 "$runtime_dir"
+    export XDG_RUNTIME_DIR=$runtime_dir QT_QPA_PLATFORM=xcb
+    unset QT_LOGGING_RULES QT_MESSAGE_PATTERN SDL_AUDIODRIVER
+    audio_in_use=$audio
+    if [[ $audio == pulse ]] && ! start_pulse; then
+        echo "run.sh: no PulseAudio; SDL's dummy driver instead" >&2
+        audio_in_use=dummy
+    fi
+    [[ $audio_in_use == dummy ]] && export SDL_AUDIODRIVER=dummy
+
+    menu_points=$out/menu-points.txt
+    "$tools/bench_menu_geometry" >"$menu_points" 2>"$out/menu-points.log" || : >"$menu_points"
+    [[ -s $menu_points ]] || echo "run.sh: no menu geometry; the play is not driven" >&2
+
+    # One start of each first, not counted: it fills the page cache.
+    "$xpoll" -- "$game" >/dev/null 2>&1
+    "$xpoll" -- "$bare" >/dev/null 2>&1
+
+    local r
+    for ((r = 1; r <= runs; ++r)); do
+        run_round "$r"
+    done
+
+    print_header | tee "$out/table.txt"
+    python3 "$here/lib/report.py" "$results" | tee -a "$out/table.txt"
+    [[ -s $results ]]
+}
+
+main
