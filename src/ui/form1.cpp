@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
 
 #include "game/game.h"
+#include "game/tracing_frontend.h"
 #include "platform/sound/cue_player.h"
 #include "ui/form_layout.h"
 #include "ui/form_table.h"
@@ -23,13 +25,34 @@
 
 namespace porukamin {
 
+// Every call the game makes on its front end, one line each, for tests and
+// for a maintainer watching a play: QT_LOGGING_RULES="porukamin.trace.debug=true".
+Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
+
+namespace {
+
+Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
+    if (!lcTrace().isDebugEnabled()) {
+        return frontend;
+    }
+    tracing = std::make_unique<TracingFrontend>(frontend, [](const std::string& line) {
+        // One log line per call: line breaks inside a message are written as \r\n.
+        QString text = QString::fromStdString(line);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
+        qCDebug(lcTrace).noquote() << text;
+    });
+    return *tracing;
+}
+
+}  // namespace
+
 Form1::Form1(std::unique_ptr<CuePlayer> sound)
     : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
       looks_(devicePixelRatioF()) {
     SetUpFrame();
     frontend_ = std::make_unique<WindowFrontend>(controls_, looks_, *sound_, *this,
                                                  [this] { CloseOnce(); });
-    game_ = std::make_unique<Game>(*frontend_);
+    game_ = std::make_unique<Game>(TracedIfLogging(*frontend_, tracing_));
     ConnectCommands();
     gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::mnuEND),
                                         [this] { return game_->Busy(); });

@@ -12,6 +12,7 @@
 
 namespace porukamin {
 
+class Frontend;
 class Game;
 class InputGate;
 class WindowFrontend;
@@ -46,6 +47,7 @@ class Form1 final : public QMainWindow {
     CardLooks looks_;
     WindowControls controls_;
     std::unique_ptr<WindowFrontend> frontend_;
+    std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // last: it asks the game, so it goes first
     QSize placed_frame_;               // the outer size the window was placed with
