@@ -525,6 +525,19 @@ class Screen:
     def click(self, window_id, x, y):
         self.xdotool("mousemove", "--window", window_id, x, y, "click", "1")
 
+    def click_at(self, x, y):
+        """A click at a point of the screen."""
+        self.xdotool("mousemove", x, y, "click", "1")
+
+    def wait_popup(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            popups = self.popups()
+            if popups:
+                return popups[-1]
+            time.sleep(0.02)
+        raise Failure("no menu popped up")
+
     def keys(self, window_id, *keys):
         if self.xdotool("windowfocus", "--sync", window_id):
             self.xdotool("key", "--delay", "15", *keys)
@@ -599,14 +612,20 @@ class GameWindow:
         self.screen.click(self.id, *self.place_centre(place))
 
     def menu_entry_centres(self, picture=None):
-        """The centres of the menu bar entries, found from where their captions'
-        ink lies: the five widest gaps between inked columns part the six."""
+        """The centres of the six menu bar entries' captions."""
+        return [((left + right) // 2, self.menu_height // 2)
+                for left, right in self.menu_entry_spans(picture)]
+
+    def menu_entry_spans(self, picture=None):
+        """The columns (first, last) that the six menu bar captions cover,
+        found from where their ink lies: the five widest gaps between inked
+        columns part the six."""
         picture = picture or self.grab()
         height = self.menu_height
         require(height >= 10, f"no menu bar above the client area (height {height})")
         background = most_common(picture.area(0, 0, picture.width, height))
         inked = [x for x in range(picture.width)
-                 if any(max(abs(a - b) for a, b in zip(picture.at(x, y), background)) > 60
+                 if any(max(abs(a - b) for a, b in zip(picture.at(x, y), background)) > 24
                         for y in range(2, height - 2))]
         require(len(inked) > 6, "the menu bar shows no captions")
         runs = [[inked[0], inked[0]]]
@@ -618,8 +637,7 @@ class GameWindow:
         require(len(runs) >= 6, f"the menu bar shows {len(runs)} inked runs, fewer than six entries")
         gaps = sorted(range(1, len(runs)), key=lambda i: runs[i][0] - runs[i - 1][1])[-5:]
         bounds = [0, *sorted(gaps), len(runs)]
-        entries = [(runs[bounds[i]][0], runs[bounds[i + 1] - 1][1]) for i in range(6)]
-        return [((left + right) // 2, height // 2) for left, right in entries]
+        return [(runs[bounds[i]][0], runs[bounds[i + 1] - 1][1]) for i in range(6)]
 
     def click_menu(self, entry, centres=None):
         centres = centres or self.menu_entry_centres()
@@ -669,3 +687,77 @@ def ok_button_centre(picture, box):
     columns = [x for x in range(2, box.width - 2)
                if any(picture.at(x, y) != ground for y in range(top, bottom + 1))]
     return (columns[0] + columns[-1]) // 2, (top + bottom) // 2
+
+
+# ---------------------------------------------------------------------------
+# Playing through the trace
+
+
+class Player:
+    """Drives the game the quick way: menus by mouse, message boxes by the
+    Return key, and guesses at the place that the trace says holds the
+    target."""
+
+    def __init__(self, screen, window, program):
+        self.screen = screen
+        self.window = window
+        self.program = program
+        # Read while every entry is enabled: greyed captions are faint.
+        self.spans = window.menu_entry_spans()
+        self.centres = [((a + b) // 2, window.menu_height // 2) for a, b in self.spans]
+
+    def choose(self, entry, index, checked_line):
+        """Chooses item index of the settings submenu of entry and closes
+        the confirmation."""
+        mark = self.program.count()
+        self.window.click_menu(entry, self.centres)
+        popup = self.screen.wait_popup()
+        count = MENU_ITEM_COUNTS[entry]
+        self.screen.click_at(popup.x + popup.width // 2,
+                             popup.y + round((index + 0.5) * popup.height / count))
+        self.program.wait_line(checked_line, mark, timeout=10)
+        self.answer_box()
+
+    def answer_box(self):
+        box = self.screen.wait_message_box(self.window)
+        self.screen.keys(box.id, "Return")
+        self.screen.wait_closed(box)
+
+    def start(self):
+        mark = self.program.count()
+        self.window.click_menu(MENU_START, self.centres)
+        return self.program.wait_line("mnuSTART disabled", mark, timeout=10)
+
+    def to_prompt(self, start):
+        """From the start of a play (trace index), answers the memorise
+        message and waits for the prompt; returns the place of the target
+        and the index of the prompt line."""
+        self.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+        self.answer_box()
+        prompt = self.program.wait_line("prompt shown", start, timeout=60)
+        tracker = TableTracker()
+        for text in self.program.lines()[start:prompt + 1]:
+            tracker.feed(text)
+        return tracker.target_position(), prompt
+
+    def find_at_first_click(self, place, after):
+        """Clicks the target's place and answers the find message."""
+        self.window.click_place(place)
+        self.program.wait_line("message スゴイ！一発・発見！", after, timeout=10)
+        self.answer_box()
+
+    def play_series_to_rating(self, plays=5):
+        """Plays a whole series with a find at every first click; returns the
+        index of the rating message line, its box still open."""
+        start = self.start()
+        for play in range(1, plays + 1):
+            place, prompt = self.to_prompt(start)
+            self.find_at_first_click(place, prompt)
+            if play < plays:
+                self.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
+                self.answer_box()
+                start = self.program.wait_line("mnuSTART disabled", prompt, timeout=10)
+        rating = self.program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX),
+                                        start, timeout=15)
+        self.screen.wait_message_box(self.window)
+        return rating

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""A close request, as a window manager sends it when the player clicks the
+close box, at one kind of moment of the game: the program must be gone
+within 200 ms with status 0, having run its unload once (one stop of the
+sound, one close of the window, nothing of the play after them), and leave
+no window and no process behind."""
+
+import os
+import re
+import tempfile
+import time
+
+from e2elib import (MEMORISE_TEXT, MENU_SPEED, Player, Program, Screen, XServer, arguments,
+                    copy_program, log, require, run_test)
+
+EXIT_WITHIN = 0.200  # seconds from the request to the end of the process
+
+
+def reach_deal_pause(player):
+    start = player.start()
+    player.program.wait_line("pause 200", start)
+
+
+def reach_memorise_message(player):
+    start = player.start()
+    player.program.wait_line("message " + MEMORISE_TEXT, start)
+    player.screen.wait_message_box(player.window)
+
+
+def reach_shuffle(player):
+    start = player.start()
+    message = player.program.wait_line("message " + MEMORISE_TEXT, start)
+    player.answer_box()
+    # Turning down ends with the last back; the first empty place after it
+    # is the first step of a blink.
+    player.program.wait_line(re.compile(r"^Pic[1-5] P06$"), message)
+
+
+def reach_guess(player):
+    player.to_prompt(player.start())
+    time.sleep(0.2)
+
+
+def reach_miss_message(player):
+    place, prompt = player.to_prompt(player.start())
+    player.window.click_place(1 if place != 1 else 2)
+    player.program.wait_line("message ハズレ！", prompt, timeout=10)
+    player.screen.wait_message_box(player.window)
+
+
+def reach_rating_message(player):
+    player.play_series_to_rating()
+
+
+MOMENTS = {
+    "deal-pause": reach_deal_pause,
+    "memorise-message": reach_memorise_message,
+    "shuffle": reach_shuffle,
+    "guess-awaited": reach_guess,
+    "miss-message": reach_miss_message,
+    "rating-message": reach_rating_message,
+}
+
+
+def check_unload_once(program, mark):
+    lines = program.lines()
+    stops = [i for i, text in enumerate(lines) if text == "stop sound"]
+    require(len(stops) == 1 and stops[0] >= mark,
+            f"'stop sound' at lines {stops}, expected once, after the request (line {mark})")
+    after = lines[stops[0]:]
+    require(after == ["stop sound", "close window"],
+            f"the trace from the unload on: {after}, expected only the sound's stop and "
+            "the window's close")
+
+
+def body(args):
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        with Program(executable, server.display, args.artefacts) as program:
+            window = screen.main_window()
+            player = Player(screen, window, program)
+            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+            MOMENTS[args.moment](player)
+            screen.screenshot(f"before-close-{args.moment}")
+            mark = program.count()
+            requested = time.monotonic()
+            window.request_close()
+            status = program.wait_exit(5)
+            took = time.monotonic() - requested
+            log(f"close request at {args.moment}: status {status} after {took * 1000:.0f} ms")
+            require(status == 0, f"status {status} after the close request")
+            require(took <= EXIT_WITHIN,
+                    f"the program took {took * 1000:.0f} ms to end, more than "
+                    f"{EXIT_WITHIN * 1000:.0f}")
+            program.finish()
+            check_unload_once(program, mark)
+            left = program.session_members()
+            require(not left, f"processes left behind: {left}")
+            require(not screen.windows(), f"windows left on the screen: {screen.windows()}")
+
+
+def extra(parser):
+    parser.add_argument("--moment", required=True, choices=sorted(MOMENTS))
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""A storm of random clicks and keys on every part of the window, its menus
+and its message boxes, through a whole series (three cards, fast). The
+program must live through it, and its trace must show a sound series:
+
+- five plays, counted 1 to 5 on L2;
+- no guess taken while the game animates: no find or miss cue between the
+  start of a play and its prompt;
+- the last L1 of the series equal to the number of first-click finds;
+- one find per play, and no setting changed during the series.
+
+Only the exit command is spared (it would end the run); keys that could
+walk the menu bar over to it are always followed by Escape, and Return and
+space reach the main window only outside menu navigation."""
+
+import os
+import random
+import tempfile
+import time
+
+from e2elib import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_EXIT, MENU_SPEED, RATING_PREFIX, Failure,
+                    Player, Program, Screen, XServer, arguments, copy_program, log,
+                    ok_button_centre, require, run_test)
+
+SERIES_TIMEOUT = 120.0
+NAVIGATION_KEYS = ["Alt_L", "F10", "Left", "Right", "Up", "Down", "Tab", "a", "Escape"]
+BOX_KEYS = ["Return", "space", "Escape", "Return", "space", "Escape", "Tab", "Left", "Right"]
+
+
+class Storm:
+    def __init__(self, screen, window, rng, menu_spans):
+        self.screen = screen
+        self.window = window
+        self.rng = rng
+        self.spans = [s for i, s in enumerate(menu_spans) if i != MENU_EXIT]
+        self.place_clicks = []  # times of the clicks on table places
+        self.actions = {}
+        self.journal = []  # (time, what), to replay a failure by eye
+
+    def count(self, action, *details):
+        self.actions[action] = self.actions.get(action, 0) + 1
+        self.journal.append((time.monotonic(), " ".join([action, *map(str, details)])))
+
+    def step(self):
+        boxes = self.screen.message_boxes(self.window)
+        popups = self.screen.popups()
+        roll = self.rng.random()
+        if boxes and roll < 0.85:
+            self.on_box(self.rng.choice(boxes))
+        elif popups and roll < 0.7:
+            self.in_popup(self.rng.choice(popups))
+        else:
+            self.on_window()
+
+    def on_box(self, box):
+        roll = self.rng.random()
+        if roll < 0.5:
+            key = self.rng.choice(BOX_KEYS)
+            self.count("box: key", key)
+            self.screen.keys(box.id, key)
+            return
+        if roll < 0.8:
+            x, y = ok_button_centre(self.screen.grab(box.id), box)
+        else:
+            x, y = self.rng.randrange(box.width), self.rng.randrange(box.height)
+        self.count("box: click", x, y)
+        self.screen.click(box.id, x, y)
+
+    def in_popup(self, popup):
+        x, y = popup.x + self.rng.randrange(popup.width), popup.y + self.rng.randrange(popup.height)
+        self.count("popup: click", x, y)
+        self.screen.click_at(x, y)
+
+    def on_window(self):
+        roll = self.rng.random()
+        window = self.window
+        if roll < 0.4:
+            place = self.rng.randint(1, 5)
+            x, y = window.place_centre(place)
+            jitter = round(25 * window.scale)
+            x, y = x + self.rng.randint(-jitter, jitter), y + self.rng.randint(-jitter, jitter)
+            self.count("table place click", place, x, y)
+            self.place_clicks.append(time.monotonic())
+            self.screen.click(window.id, x, y)
+        elif roll < 0.6:
+            x, y = window.point(self.rng.randrange(CLIENT_WIDTH), self.rng.randrange(CLIENT_HEIGHT))
+            self.count("client click", x, y)
+            self.screen.click(window.id, x, y)
+        elif roll < 0.75:
+            left, right = self.rng.choice(self.spans)
+            x = self.rng.randint(left, right)
+            self.count("menu bar click", x)
+            self.screen.click(window.id, x, window.menu_height // 2)
+        elif roll < 0.95:
+            self.keys_on_window()
+        else:
+            self.count("idle")
+            time.sleep(0.1)
+
+    def keys_on_window(self):
+        # Escape first leaves any menu navigation, so Return and space never
+        # choose a menu entry; Escape last undoes what the rest began.
+        first = self.rng.choice(NAVIGATION_KEYS + ["Return", "space"])
+        rest = self.rng.sample(NAVIGATION_KEYS, self.rng.randint(0, 2))
+        self.count("window: keys", first, *rest)
+        self.screen.keys(self.window.id, "Escape", "Escape", first, *rest, "Escape", "Escape")
+
+
+def series_lines(program, start, rating):
+    return program.lines()[start:rating + 1]
+
+
+def check_series(lines):
+    plays = [i for i, text in enumerate(lines) if text == "mnuSTART disabled"]
+    counts = [text for text in lines if text.startswith("L2 ")]
+    require(counts == [f"L2 {n}" for n in range(1, 6)], f"the play counter went {counts}")
+    require(len(plays) == 5, f"{len(plays)} plays started in the series")
+    for number, begin in enumerate(plays, start=1):
+        prompt = next((i for i in range(begin, len(lines)) if lines[i] == "prompt shown"), None)
+        require(prompt is not None, f"play {number} never showed its prompt")
+        taken = [t for t in lines[begin:prompt]
+                 if t in ("cue k01.wav", "cue k02.wav", "cue k04.wav")]
+        require(not taken, f"play {number}: guesses taken while it animated: {taken}")
+        end = plays[number] if number < 5 else len(lines)
+        finds = [t for t in lines[prompt:end] if t in ("cue k01.wav", "cue k04.wav")]
+        require(len(finds) == 1, f"play {number} ended with finds {finds}")
+    first_click_finds = lines.count("cue k01.wav")
+    hits = [text for text in lines if text.startswith("L1 ")]
+    require(hits and hits[-1] == f"L1 {first_click_finds}",
+            f"the last L1 of the series is {hits[-1:]}, with {first_click_finds} first-click finds")
+    changed = [t for t in lines if "に変更しました。" in t or t.endswith("checked")]
+    require(not changed, f"settings changed during the series: {changed}")
+    return first_click_finds
+
+
+def animating_clicks(storm, trace, start):
+    """Clicks on table places sent while a play animated (between its start
+    line and its prompt, by the times the lines were read)."""
+    spans, begun = [], None
+    for line in trace[start:]:
+        if line.text == "mnuSTART disabled":
+            begun = line.read_at
+        elif line.text == "prompt shown" and begun is not None:
+            spans.append((begun, line.read_at))
+            begun = None
+    return sum(1 for t in storm.place_clicks if any(a <= t <= b for a, b in spans))
+
+
+def run_storm(storm, program, start, screen):
+    """Storms until the series' rating is shown; returns its line's index."""
+    deadline = time.monotonic() + SERIES_TIMEOUT
+    while True:
+        require(program.running(), f"the program died with status {program.process.poll()}")
+        if time.monotonic() > deadline:
+            screen.screenshot("storm-stuck")
+            raise Failure(f"the series did not end within {SERIES_TIMEOUT:.0f} s; "
+                          f"last lines {program.lines()[-8:]}")
+        storm.step()
+        time.sleep(storm.rng.uniform(0, 0.04))
+        lines = program.lines()
+        for i in range(start, len(lines)):
+            if lines[i].startswith("message " + RATING_PREFIX):
+                return i
+
+
+def save_journal(storm, program, path):
+    """The storm's actions and the trace, merged by time."""
+    events = [(t, "STORM " + what) for t, what in storm.journal]
+    events += [(line.read_at, "trace " + line.text.replace("\n", " / ")) for line in program.trace()]
+    with open(path, "w") as out:
+        for t, what in sorted(events):
+            out.write(f"{t - program.started_at:9.3f} {what}\n")
+
+
+def body(args):
+    seed = args.seed if args.seed is not None else random.randrange(1 << 30)
+    log(f"storm seed {seed} (run again with --seed {seed})")
+    rng = random.Random(seed)
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        with Program(executable, server.display, args.artefacts) as program:
+            window = screen.main_window()
+            player = Player(screen, window, program)
+            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+            start = player.start()
+            storm = Storm(screen, window, rng, player.spans)
+            try:
+                rating = run_storm(storm, program, start, screen)
+            finally:
+                save_journal(storm, program, os.path.join(args.artefacts, "journal.txt"))
+            screen.screenshot("rating")
+            log("storm actions:", storm.actions)
+            finds = check_series(series_lines(program, start, rating))
+            during = animating_clicks(storm, program.trace(), start)
+            log(f"first-click finds {finds}; {during} of {len(storm.place_clicks)} place clicks "
+                "were sent while the game animated")
+            require(during >= 20, "too few clicks reached the game while it animated for the "
+                    "storm to have tried its input gate")
+            require(program.running(), "the program died after the series")
+            window.request_close()
+            require(program.wait_exit(5) == 0, "the program did not end cleanly after the storm")
+
+
+def extra(parser):
+    parser.add_argument("--seed", type=int, help="repeat a storm")
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))
