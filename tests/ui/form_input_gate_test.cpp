@@ -160,7 +160,8 @@ class FormInputGateTest : public QObject {
                      {QEvent::KeyRelease, "key release"}};
         for (const char* target : {"Pic1", "table", "menu bar", "menu", "message box"}) {
             for (const auto& kind : kinds) {
-                QTest::addRow("%s, %s", target, kind.name)
+                const QByteArray row = QByteArray(target) + ", " + kind.name;
+                QTest::newRow(row.constData())
                     << QString::fromLatin1(target) << static_cast<int>(kind.type);
             }
         }
