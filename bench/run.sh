@@ -140,6 +140,8 @@ play_figures() {
     fi
     record play_elapsed_ms game "$elapsed"
     record play_pauses_ms game "$sum"
+    record play_late_ms game \
+        "$(($(value_of "$figures" deal_late_ms) + $(value_of "$figures" rest_late_ms)))"
 }
 
 # The game with its trace log on: idle between series, then one play at
@@ -181,6 +183,7 @@ run_round() {
         startup_run bare "$r" "$bare"
         startup_run game "$r" "$game"
     fi
+    [[ -x $game_alone ]] && startup_run game_without_sound "$r" "$game_alone"
     pause_run game "$pauses" "$r"
     pause_run timerfd "$((pauses / 2))" "$r"
     if [[ -s $menu_points ]]; then
@@ -225,6 +228,13 @@ main() {
     menu_points=$out/menu-points.txt
     "$tools/bench_menu_geometry" >"$menu_points" 2>"$out/menu-points.log" || : >"$menu_points"
     [[ -s $menu_points ]] || echo "run.sh: no menu geometry; the play is not driven" >&2
+
+    # For finding out what the sound costs on the way to the first frame: a
+    # copy of the game in a folder of its own, with the cues but without the
+    # sound module beside it, so that it runs silent.
+    game_alone=$out/without-sound/porukamin
+    mkdir -p "$out/without-sound"
+    cp "$game" "$bin"/k0?.wav "$out/without-sound/" 2>/dev/null
 
     # One start of each first, not counted: it fills the page cache.
     "$xpoll" -- "$game" >/dev/null 2>&1

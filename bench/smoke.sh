@@ -93,12 +93,16 @@ check "  ...from left to right within the window's width" \
 
 # --- the log readers of run.sh ---------------------------------------------------
 python3 "$here/lib/play_trace.py" "$here/testdata/play.trace" >"$scratch/play"
-check "play trace: the deal stretch" \
-    test "$(value_of "$scratch/play" deal_elapsed_ms) $(value_of "$scratch/play" deal_pauses_ms) $(value_of "$scratch/play" deal_pauses)" \
-    = "1504 1500 6"
-check "play trace: the stretch from the memorise message to the target" \
-    test "$(value_of "$scratch/play" rest_elapsed_ms) $(value_of "$scratch/play" rest_pauses_ms) $(value_of "$scratch/play" rest_pauses)" \
-    = "2130 2100 4"
+stretch_of() {
+    local key
+    for key in elapsed_ms pauses_ms pauses late_ms; do
+        printf '%s ' "$(value_of "$scratch/play" "$1_$key")"
+    done
+}
+check "play trace: the deal stretch, from its first pause to the memorise message" \
+    test "$(stretch_of deal)" = "1504 1500 6 4 "
+check "play trace: from the memorise message to the target, work between pauses apart" \
+    test "$(stretch_of rest)" = "2133 2100 4 30 "
 head -n 20 "$here/testdata/play.trace" >"$scratch/cut.trace"
 python3 "$here/lib/play_trace.py" "$scratch/cut.trace" >/dev/null 2>&1
 check "play trace: a log cut before the target is refused" test $? -eq 1

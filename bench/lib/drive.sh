@@ -24,9 +24,10 @@ other_windows() {
 # Closes the one message box the game shows, with its OK button's key.
 close_message_box() {
     local box="" i
-    for ((i = 0; i < 50 && -z "$box"; ++i)); do
+    for ((i = 0; i < 50; ++i)); do
         box=$(other_windows | head -n 1)
-        [[ -z $box ]] && sleep 0.1
+        [[ -n $box ]] && break
+        sleep 0.1
     done
     if [[ -z $box ]]; then
         echo "drive: no message box appeared" >&2

@@ -8,8 +8,10 @@ pauses, in the two stretches that no message box interrupts:
   deal  from the first pause after the start command to the memorise message
   rest  from the first pause after that message (cards turned down, shuffle,
         the pause before the target) to the call that follows its last pause
-Prints deal_/rest_ elapsed_ms, pauses_ms and pauses (count), one
-"key=value" a line; exits 1 when the log holds no whole play.
+Prints deal_/rest_ elapsed_ms, pauses_ms, pauses (count) and late_ms (how
+much later than asked the pauses ended, summed: the rest of elapsed minus
+pauses is the work between them), one "key=value" a line; exits 1 when the
+log holds no whole play. The log's times are whole milliseconds.
 """
 
 import re
@@ -41,12 +43,14 @@ def pause_ms(call):
 
 def stretch(calls, begin, end):
     """Pauses in calls[begin:end]: (elapsed from the first pause to the call
-    after the last one, sum of pauses, count)."""
+    after the last one, sum of pauses, count, lateness summed)."""
     pauses = [i for i in range(begin, end) if pause_ms(calls[i][1]) is not None]
     if not pauses or pauses[-1] + 1 >= len(calls):
         return None
     elapsed = calls[pauses[-1] + 1][0] - calls[pauses[0]][0]
-    return elapsed, sum(pause_ms(calls[i][1]) for i in pauses), len(pauses)
+    asked = sum(pause_ms(calls[i][1]) for i in pauses)
+    ended = sum(calls[i + 1][0] - calls[i][0] for i in pauses)
+    return elapsed, asked, len(pauses), ended - asked
 
 
 def main():
@@ -64,10 +68,11 @@ def main():
     if deal is None or rest is None:
         print("play_trace.py: a stretch of the play has no pause", file=sys.stderr)
         sys.exit(1)
-    for name, (elapsed, pauses, count) in (("deal", deal), ("rest", rest)):
+    for name, (elapsed, pauses, count, late) in (("deal", deal), ("rest", rest)):
         print(f"{name}_elapsed_ms={elapsed:.0f}")
         print(f"{name}_pauses_ms={pauses}")
         print(f"{name}_pauses={count}")
+        print(f"{name}_late_ms={late:.0f}")
 
 
 if __name__ == "__main__":

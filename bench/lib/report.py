@@ -91,6 +91,42 @@ class Table:
             print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
 
 
+def print_start_up_detail(table):
+    """Where the start-up time goes: process start to the mapped window, and
+    from there to the first frame with content, per program."""
+    subjects = [s for s in ("game", "game_without_sound", "bare") if table.runs("mapped_ms", s)]
+    if not subjects:
+        return
+    print()
+    print("start-up detail (medians): process start to the mapped window and to the first")
+    print("frame with content, ms; peak RSS a second later, MiB")
+    for subject in subjects:
+        mapped = table.value("mapped_ms", subject)
+        first = table.value("startup_ms", subject)
+        gaps = [f - m for f, m in zip(table.figures[("startup_ms", subject)],
+                                      table.figures[("mapped_ms", subject)])]
+        peak = table.value("vmhwm_kib", subject)
+        print(f"  {subject:<20} mapped {mapped:7.1f}  first frame {first:7.1f}  "
+              f"mapped to frame {statistics.median(gaps):6.1f}  "
+              f"peak RSS {fmt(None if peak is None else peak / 1024, 1):>6}  runs {len(gaps)}")
+
+
+def print_play_detail(table):
+    """How the play's animation overran the sum of its pauses: pauses that
+    ended late, and the work done between one pause and the next."""
+    elapsed = table.figures.get(("play_elapsed_ms", "game"), [])
+    pauses = table.figures.get(("play_pauses_ms", "game"), [])
+    late = table.figures.get(("play_late_ms", "game"), [])
+    if not elapsed or len(late) != len(elapsed):
+        return
+    over = [e - p for e, p in zip(elapsed, pauses)]
+    work = [o - l for o, l in zip(over, late)]
+    print()
+    print("play detail (medians, ms): elapsed beyond the pauses = pauses ending late + work")
+    print(f"  over {statistics.median(over):.0f}  late {statistics.median(late):.0f}  "
+          f"work {statistics.median(work):.0f}  runs {len(over)}")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -103,6 +139,8 @@ def main():
     table.add_idle_row("idle switches/10 s, between series", "idle_between_series")
     table.add_idle_row("idle switches/10 s, awaiting a guess", "idle_awaiting_guess")
     table.print()
+    print_start_up_detail(table)
+    print_play_detail(table)
 
 
 if __name__ == "__main__":
