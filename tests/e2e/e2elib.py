@@ -157,7 +157,6 @@ def copy_program(bin_dir, destination):
 # The running program and its trace log
 
 _TRACE = re.compile(r"^\s*(?:(\d+\.\d+)\s+)?porukamin\.trace:\s?(.*)$")
-_OTHER_CATEGORY = re.compile(r"^\s*\d+\.\d+\s+[\w.-]+:\s")
 
 
 @dataclass
@@ -212,12 +211,6 @@ class Program:
         if match:
             stamp = float(match.group(1)) if match.group(1) else None
             self._lines.append(TraceLine(now, stamp, _plain(match.group(2))))
-        elif (len(self._raw) >= 2 and self._raw[-2].endswith("\r") and self._lines
-              and self._lines[-1].text.startswith("message ")
-              and not _OTHER_CATEGORY.match(text)):
-            # A message text holds CR LF, which splits its log line.
-            last = self._lines[-1]
-            last.text = last.text + "\n" + text.rstrip("\r")
 
     def lines(self):
         with self._changed:
@@ -299,8 +292,8 @@ class Program:
 
 
 def _plain(text):
-    # The log may also spell the line break out.
-    return text.replace("\\r\\n", "\n").rstrip("\r")
+    # The log spells a message's CR LF out as the four characters \r\n.
+    return text.replace("\\r\\n", "\n")
 
 
 def _matcher(wanted):
@@ -624,9 +617,14 @@ class GameWindow:
         height = self.menu_height
         require(height >= 10, f"no menu bar above the client area (height {height})")
         background = most_common(picture.area(0, 0, picture.width, height))
-        inked = [x for x in range(picture.width)
-                 if any(max(abs(a - b) for a, b in zip(picture.at(x, y), background)) > 24
-                        for y in range(2, height - 2))]
+
+        def ink(x, y):
+            return max(abs(a - b) for a, b in zip(picture.at(x, y), background)) > 24
+
+        # Rows with ink across most of the width are the bar's edge lines.
+        rows = [y for y in range(height)
+                if sum(ink(x, y) for x in range(picture.width)) < picture.width // 2]
+        inked = [x for x in range(picture.width) if any(ink(x, y) for y in rows)]
         require(len(inked) > 6, "the menu bar shows no captions")
         runs = [[inked[0], inked[0]]]
         for x in inked[1:]:
