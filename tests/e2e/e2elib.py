@@ -20,6 +20,7 @@ import time
 from dataclasses import dataclass
 
 TITLE = "ﾎﾟﾙｶﾐﾝ"
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
 SKIPPED = 77  # the tests' SKIP_RETURN_CODE
 
 # The client area at scale 1, in pixels, below the menu bar.
@@ -170,12 +171,17 @@ class Program:
     """The program, started from a copy of its folder, with its trace log."""
 
     def __init__(self, executable, display, artefacts, name="program", cwd=None, scale=None,
-                 wrapper=(), environment=None):
+                 wrapper=(), environment=None, leak_check=True):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
                    QT_LOGGING_RULES="porukamin.trace.debug=true",
                    QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}")
+        # Sanitized builds: leaks of system libraries are not the program's.
+        env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}"]))
+        if not leak_check:
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         if scale is not None:
             env["QT_SCALE_FACTOR"] = str(scale)
         env.update(environment or {})

@@ -77,7 +77,9 @@ def body(args):
     with XServer() as server, tempfile.TemporaryDirectory() as scratch:
         executable = copy_program(args.bin, os.path.join(scratch, "game"))
         screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts) as program:
+        # A sanitized build's leak check at exit takes longer than the
+        # program may; the other tests check for leaks.
+        with Program(executable, server.display, args.artefacts, leak_check=False) as program:
             window = screen.main_window()
             player = Player(screen, window, program)
             player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast

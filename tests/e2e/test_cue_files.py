@@ -85,8 +85,9 @@ def body(args):
         strace_log = os.path.join(args.artefacts, "strace.txt")
         screen = Screen(args.xprobe, server.display, args.artefacts)
         wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
-        with Program(executable, server.display, args.artefacts, cwd=elsewhere,
-                     wrapper=wrapper) as program:
+        # A sanitized build cannot check for leaks under ptrace.
+        with Program(executable, server.display, args.artefacts, cwd=elsewhere, wrapper=wrapper,
+                     leak_check=False) as program:
             window = screen.main_window(timeout=30)
             # A start plays cues, so by the memorise message every cue file
             # the game needs has been looked for.
