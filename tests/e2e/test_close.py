@@ -10,8 +10,10 @@ import re
 import tempfile
 import time
 
-from e2elib import (MEMORISE_TEXT, MENU_SPEED, Player, Program, Screen, XServer, arguments,
-                    copy_program, log, require, run_test)
+from harness import XServer, arguments, copy_program, log, require, run_test
+from player import Player
+from program import MEMORISE_TEXT, Program
+from screen import MENU_SPEED, Screen
 
 EXIT_WITHIN = 0.200  # seconds from the request to the end of the process
 

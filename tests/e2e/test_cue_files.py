@@ -13,8 +13,9 @@ import shutil
 import tempfile
 import time
 
-from e2elib import (SKIPPED, Program, Screen, XServer, arguments, copy_program, log,
-                    require, run_test)
+from harness import SKIPPED, XServer, arguments, copy_program, log, require, run_test
+from program import Program
+from screen import Screen
 
 CUE_NAMES = [f"k0{i}.wav" for i in range(5)]
 

@@ -8,13 +8,14 @@ target's face. The screenshots stay in the artefacts folder.
 The trace log is only a second witness: the place where the screen showed
 the find must be the one that the game's own record of the cards gives."""
 
-import time
-
-from e2elib import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
-                    WHITE, Failure, Program, Screen, TableTracker, XServer, arguments,
-                    copy_program, log, ok_button_centre, require, run_test)
 import os
 import tempfile
+import time
+
+from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from program import Program, TableTracker
+from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
+                    WHITE, Screen, ok_button_centre)
 
 CARDS = 3  # the default card count
 

@@ -18,9 +18,10 @@ import random
 import tempfile
 import time
 
-from e2elib import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_EXIT, MENU_SPEED, RATING_PREFIX, Failure,
-                    Player, Program, Screen, XServer, arguments, copy_program, log,
-                    ok_button_centre, require, run_test)
+from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from player import Player
+from program import RATING_PREFIX, Program
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, MENU_EXIT, MENU_SPEED, Screen, ok_button_centre
 
 SERIES_TIMEOUT = 120.0
 NAVIGATION_KEYS = ["Alt_L", "F10", "Left", "Right", "Up", "Down", "Tab", "a", "Escape"]

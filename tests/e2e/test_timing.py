@@ -12,8 +12,10 @@ import os
 import re
 import tempfile
 
-from e2elib import (MENU_CARDS, MENU_SPEED, PLAY_OVER_TEXT, Player, Program, Screen, XServer,
-                    arguments, copy_program, log, require, run_test)
+from harness import XServer, arguments, copy_program, log, require, run_test
+from player import Player
+from program import PLAY_OVER_TEXT, Program
+from screen import MENU_CARDS, MENU_SPEED, Screen
 
 TOTAL_SLACK = 0.02
 # Timestamps are logged in whole milliseconds: a gap may read 1 ms short.

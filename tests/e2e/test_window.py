@@ -5,9 +5,10 @@ place on the screen, the menu bar, and the colours a player first sees."""
 import os
 import tempfile
 
-from e2elib import (BLACK, CAPTION_YELLOW, CLIENT_HEIGHT, CLIENT_WIDTH, HITS_RECT, PALE_GREEN,
-                    PLAYS_RECT, PROMPT_RECT, SALMON, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP,
-                    Program, Screen, XServer, arguments, copy_program, log, require, run_test)
+from harness import XServer, arguments, copy_program, log, require, run_test
+from program import Program
+from screen import (BLACK, CAPTION_YELLOW, CLIENT_HEIGHT, CLIENT_WIDTH, HITS_RECT, PALE_GREEN,
+                    PLAYS_RECT, PROMPT_RECT, SALMON, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, Screen)
 
 # (what, logical point in the client area, colour it must show)
 CONTROL_POINTS = [

@@ -1,0 +1,106 @@
+"""The frame of every end-to-end test: its options, its verdict, its own
+X server and its own copy of the program's folder."""
+
+import argparse
+import os
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+SKIPPED = 77  # the tests' SKIP_RETURN_CODE
+
+
+class Failure(Exception):
+    """The program did not behave as the test expects."""
+
+
+def require(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def log(*parts):
+    print(*parts, flush=True)
+
+
+def arguments(extra=None):
+    """The options every test takes, plus those that extra(parser) adds."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True, help="the program's build folder")
+    parser.add_argument("--xprobe", required=True)
+    parser.add_argument("--artefacts", required=True, help="where screenshots and logs go")
+    if extra:
+        extra(parser)
+    args = parser.parse_args()
+    shutil.rmtree(args.artefacts, ignore_errors=True)
+    os.makedirs(args.artefacts)
+    return args
+
+
+def run_test(body, args):
+    """Runs body(args); prints the failure and exits non-zero on one."""
+    try:
+        body(args)
+    except Failure as failure:
+        log("FAILED:", failure)
+        sys.exit(1)
+    log("passed")
+
+
+# ---------------------------------------------------------------------------
+# The X server and the program's folder
+
+
+class XServer:
+    """A private Xvfb on a display number it picks itself."""
+
+    def __init__(self, width=1280, height=1024):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                self.process.kill()
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def copy_program(bin_dir, destination):
+    """Copies what the program needs at run time (itself, its modules and the
+    cue files) from the build folder into destination; returns the path of
+    the copied program."""
+    os.makedirs(destination, exist_ok=True)
+    copied = []
+    for name in sorted(os.listdir(bin_dir)):
+        if name == "porukamin" or name.endswith(".wav") or ".so" in name:
+            shutil.copy2(os.path.join(bin_dir, name), os.path.join(destination, name))
+            copied.append(name)
+    require("porukamin" in copied, f"no program in {bin_dir}")
+    require(any(n.endswith(".wav") for n in copied), f"no cue files beside the program in {bin_dir}")
+    return os.path.join(destination, "porukamin")

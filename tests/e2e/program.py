@@ -1,0 +1,225 @@
+"""The program under test, run from a copy of its folder, and its trace
+log: one line on stderr for each call the game makes on its front end."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+from dataclasses import dataclass
+
+from harness import Failure
+
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+MEMORISE_TEXT = "ゲームをスタートします。\nちゃんと記憶できましたか？"
+PLAY_OVER_TEXT = "１プレイ終了。\n次も頑張って！"
+RATING_PREFIX = "全プレイ終了。"
+
+_TRACE = re.compile(r"^\s*(?:(\d+\.\d+)\s+)?porukamin\.trace:\s?(.*)$")
+
+
+@dataclass
+class TraceLine:
+    read_at: float  # time.monotonic() when the test read it
+    program_at: float | None  # seconds since the program started, as it logged them
+    text: str
+
+
+class Program:
+    """The program, started from a copy of its folder, with its trace log."""
+
+    def __init__(self, executable, display, artefacts, name="program", cwd=None, scale=None,
+                 wrapper=(), environment=None, leak_check=True):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
+                   QT_LOGGING_RULES="porukamin.trace.debug=true",
+                   QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}")
+        # Sanitized builds: leaks of system libraries are not the program's.
+        env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}"]))
+        if not leak_check:
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        if scale is not None:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        env.update(environment or {})
+        self.scale = scale or 1
+        self.artefacts = artefacts
+        self.name = name
+        self._lines = []
+        self._raw = []
+        self._changed = threading.Condition()
+        self.started_at = time.monotonic()
+        self.process = subprocess.Popen(
+            [*wrapper, executable], cwd=cwd or tempfile.gettempdir(), env=env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            start_new_session=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    # -- the log
+
+    def _read(self):
+        for raw in iter(self.process.stderr.readline, b""):
+            now = time.monotonic()
+            text = raw.decode("utf-8", "replace").rstrip("\n")
+            with self._changed:
+                self._raw.append(text)
+                self._take(now, text)
+                self._changed.notify_all()
+        with self._changed:
+            self._changed.notify_all()
+
+    def _take(self, now, text):
+        match = _TRACE.match(text)
+        if match:
+            stamp = float(match.group(1)) if match.group(1) else None
+            self._lines.append(TraceLine(now, stamp, _plain(match.group(2))))
+
+    def lines(self):
+        with self._changed:
+            return [line.text for line in self._lines]
+
+    def trace(self):
+        with self._changed:
+            return list(self._lines)
+
+    def count(self):
+        with self._changed:
+            return len(self._lines)
+
+    def wait_line(self, wanted, start=0, timeout=30.0):
+        """Index of the first trace line from start on that matches wanted
+        (an exact text, a compiled regex or a predicate)."""
+        matches = _matcher(wanted)
+        deadline = time.monotonic() + timeout
+        with self._changed:
+            while True:
+                for index in range(start, len(self._lines)):
+                    if matches(self._lines[index].text):
+                        return index
+                start = max(start, len(self._lines))
+                left = deadline - time.monotonic()
+                if left <= 0 or (self.process.poll() is not None and not self._reader.is_alive()):
+                    tail = "\n  ".join(line.text for line in self._lines[-12:])
+                    state = ("still running" if self.process.poll() is None
+                             else f"exited with {self.process.returncode}")
+                    raise Failure(f"{self.name}: no trace line {wanted!r} ({state}); "
+                                  f"last lines:\n  {tail}")
+                self._changed.wait(min(left, 0.2))
+
+    # -- the process
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def session_members(self):
+        """Processes still in the program's session (itself and whatever it
+        started), by pid."""
+        members = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            # After the name: state ppid pgrp session ...
+            if int(fields[3]) == self.process.pid and fields[0] != "Z":
+                members.append(int(entry))
+        return members
+
+    def finish(self):
+        """Ends whatever is left of the program and saves its stderr."""
+        if self.running():
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.process.wait()
+        self._reader.join(5)
+        with open(os.path.join(self.artefacts, f"{self.name}.stderr.txt"), "w") as out:
+            out.write("\n".join(self._raw) + "\n")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.finish()
+
+
+def _plain(text):
+    # The log spells a message's CR LF out as the four characters \r\n.
+    return text.replace("\\r\\n", "\n")
+
+
+def _matcher(wanted):
+    if callable(wanted):
+        return wanted
+    if isinstance(wanted, re.Pattern):
+        return lambda text: wanted.search(text) is not None
+    return lambda text: text == wanted
+
+
+def stock_number(text):
+    """The stock look a picture line names: 'Pic3 P08' gives (3, 8)."""
+    match = re.fullmatch(r"Pic(\d) P(\d\d)", text)
+    return (int(match.group(1)), int(match.group(2))) if match else None
+
+
+def face_value(stock):
+    """The card value of a face look, or None for the back and empty looks."""
+    if 1 <= stock <= 5:
+        return stock
+    if 8 <= stock <= 12:
+        return stock - 7
+    return None
+
+
+class TableTracker:
+    """Follows the cards through the trace of one play: the faces of the
+    deal, the pair of each exchange (the two places that go empty), and the
+    target; gives the position that holds the target."""
+
+    def __init__(self):
+        self.slots = {}
+        self.target = None
+        self._blinking = []
+
+    def feed(self, text):
+        picture = stock_number(text)
+        if picture is None:
+            return
+        place, stock = picture
+        if place == 0:
+            self.target = face_value(stock)
+            return
+        value = face_value(stock)
+        if value is not None:
+            self.slots[place] = value
+        elif stock == 6 and self.target is None and len(self.slots) >= 3:
+            # The first two places to go empty in a move are its pair.
+            self._blinking.append(place)
+            if len(self._blinking) == 2:
+                a, b = self._blinking
+                self.slots[a], self.slots[b] = self.slots[b], self.slots[a]
+                self._blinking = []
+
+    def start_play(self):
+        self.slots, self.target, self._blinking = {}, None, []
+
+    def target_position(self):
+        for place, value in self.slots.items():
+            if value == self.target:
+                return place
+        raise Failure(f"target {self.target} is on no place of {self.slots}")
