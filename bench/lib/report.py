@@ -111,6 +111,20 @@ def print_start_up_detail(table):
               f"peak RSS {fmt(None if peak is None else peak / 1024, 1):>6}  runs {len(gaps)}")
 
 
+def print_pause_detail(table):
+    """The largest pause error of a round, taken over the rounds: less at the
+    mercy of one busy moment of the machine than the largest of all."""
+    kinds = [k for k in ("game", "timerfd") if table.runs("pause_max_ms", k)]
+    if not kinds:
+        return
+    print()
+    print("pause detail (ms): largest error of a round, median and range over the rounds")
+    for kind in kinds:
+        maxima = table.figures[("pause_max_ms", kind)]
+        print(f"  {kind:<8} median {statistics.median(maxima):.3f}  "
+              f"from {min(maxima):.3f} to {max(maxima):.3f}  runs {len(maxima)}")
+
+
 def print_play_detail(table):
     """How the play's animation overran the sum of its pauses: pauses that
     ended late, and the work done between one pause and the next."""
@@ -140,6 +154,7 @@ def main():
     table.add_idle_row("idle switches/10 s, awaiting a guess", "idle_awaiting_guess")
     table.print()
     print_start_up_detail(table)
+    print_pause_detail(table)
     print_play_detail(table)
 
 
