@@ -213,6 +213,7 @@ main() {
     mkdir -p "$out"
     results=$out/results.txt
     : >"$results"
+    record idle_window_s setting "$idle_seconds"
 
     start_xvfb || exit 1
     runtime_dir=$(mktemp -d /tmp/bench-runtime.XXXXXX) && chmod 700 "$runtime_dir"

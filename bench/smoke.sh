@@ -123,7 +123,7 @@ check "report: the largest pause error is the largest of all runs" \
 check "report: 12720 ms against 12650 ms of pauses misses 0.5 %" \
     grep -qE '^play animation.* 12720 +12650 +1\.006 .* NO ' "$scratch/table"
 check "report: idle switches far above the bare window's" \
-    grep -qE '^idle switches/10 s, awaiting a guess +890 +0 .* NO ' "$scratch/table"
+    grep -qE '^idle switches, awaiting a guess \(10 s\) +890 +0 .* NO ' "$scratch/table"
 
 echo "$failures failed"
 ((failures == 0))

@@ -11,7 +11,7 @@ import collections
 import statistics
 import sys
 
-IDLE_ALLOWANCE = 10  # context switches per 10 s above the bare window's
+IDLE_ALLOWANCE_PER_S = 1  # wake-ups a second above the bare window's
 
 
 def read(path):
@@ -79,9 +79,11 @@ class Table:
                  "within 0.5 %", met, ratio=ratio, runs=self.runs("play_elapsed_ms", "game"))
 
     def add_idle_row(self, name, figure):
+        seconds = self.value("idle_window_s", "setting") or 10
+        allowance = IDLE_ALLOWANCE_PER_S * seconds
         game, bare = self.value(figure, "game"), self.value("idle", "bare")
-        met = None if game is None or bare is None else game <= bare + IDLE_ALLOWANCE
-        self.add(name, game, bare, 0, f"≤ bare + {IDLE_ALLOWANCE}", met,
+        met = None if game is None or bare is None else game <= bare + allowance
+        self.add(f"{name} ({seconds:g} s)", game, bare, 0, f"≤ bare + {allowance:g}", met,
                  runs=self.runs(figure, "game"))
 
     def print(self):
@@ -150,8 +152,8 @@ def main():
     table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
     table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)
     table.add_play_row()
-    table.add_idle_row("idle switches/10 s, between series", "idle_between_series")
-    table.add_idle_row("idle switches/10 s, awaiting a guess", "idle_awaiting_guess")
+    table.add_idle_row("idle switches, between series", "idle_between_series")
+    table.add_idle_row("idle switches, awaiting a guess", "idle_awaiting_guess")
     table.print()
     print_start_up_detail(table)
     print_pause_detail(table)

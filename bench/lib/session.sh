@@ -2,6 +2,7 @@
 # asked, a private PulseAudio with a null sink, both ended by end_session.
 
 session_pids=()
+session_dirs=()
 
 # Starts Xvfb on the first free display from :150 and exports DISPLAY.
 start_xvfb() {
@@ -45,9 +46,11 @@ start_pulse() {
     done
     if [[ ! -S $dir/native ]]; then
         kill "$pid" 2>/dev/null
+        rm -rf "$dir"
         return 1
     fi
     session_pids+=("$pid")
+    session_dirs+=("$dir")
     export PULSE_SERVER="unix:$dir/native"
 }
 
@@ -55,8 +58,11 @@ end_session() {
     local pid
     for pid in "${session_pids[@]}"; do
         kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
     session_pids=()
+    [[ ${#session_dirs[@]} -gt 0 ]] && rm -rf "${session_dirs[@]}"
+    session_dirs=()
 }
 
 # Waits until a process that is not our child has gone, then returns.
