@@ -12,6 +12,26 @@
 
 namespace {
 
+constexpr int kOutputRate = 48000;
+constexpr Uint16 kOutputFormat = AUDIO_S16SYS;
+constexpr int kOutputChannels = 2;
+// 512 frames at 48 kHz, about 11 ms per buffer: a cue reaches the sink
+// 10 to 20 ms after its play. Larger buffers pass 30 ms.
+constexpr int kBufferFrames = 512;
+// The mixing channel every cue plays on: a new cue replaces the old one.
+constexpr int kCueChannel = 0;
+
+// SDL_OpenAudioDevice never hands out more device ids than this.
+constexpr SDL_AudioDeviceID kMaxDeviceId = 32;
+
+struct Backend {
+    int opens = 0;
+    SDL_AudioDeviceID device = 0;  // 0 while the device is closed
+    bool paused = false;
+};
+
+Backend backend;
+
 // A chunk handed out is the Mix_Chunk itself, behind the opaque name.
 PorukaminSoundChunk* ToHandle(Mix_Chunk* mix) {
     return reinterpret_cast<PorukaminSoundChunk*>(mix);
@@ -24,25 +44,6 @@ Mix_Chunk* ToMix(PorukaminSoundChunk* chunk) {
 const Mix_Chunk* ToMix(const PorukaminSoundChunk* chunk) {
     return reinterpret_cast<const Mix_Chunk*>(chunk);
 }
-
-constexpr int kOutputRate = 48000;
-constexpr int kOutputChannels = 2;
-// 512 frames at 48 kHz: about 11 ms of mixing ahead, which keeps the time
-// from a play to the loudspeaker well below 30 ms.
-constexpr int kBufferFrames = 512;
-// The mixing channel every cue plays on: a new cue replaces the old one.
-constexpr int kCueChannel = 0;
-
-// SDL_OpenAudioDevice never hands out more device ids than this.
-constexpr SDL_AudioDeviceID kMaxDeviceId = 32;
-
-struct Backend {
-    int opens = 0;
-    SDL_AudioDeviceID device = 0;
-    bool idle = false;
-};
-
-Backend backend;
 
 using DeviceSet = std::array<bool, kMaxDeviceId + 1>;
 
@@ -66,49 +67,38 @@ SDL_AudioDeviceID NewDevice(const DeviceSet& before) {
     return 0;
 }
 
-// A paused SDL 2 device still runs its mixer thread, which wakes every
-// buffer (about 90 times a second) to write silence. Holding the device lock
-// as well parks that thread until the lock is let go.
-void Rest() {
-    if (backend.idle) {
-        return;
-    }
-    SDL_PauseAudioDevice(backend.device, 1);
-    SDL_LockAudioDevice(backend.device);
-    backend.idle = true;
-}
-
-void Wake() {
-    if (!backend.idle) {
-        return;
-    }
-    SDL_PauseAudioDevice(backend.device, 0);
-    SDL_UnlockAudioDevice(backend.device);
-    backend.idle = false;
-}
-
+// Opens the device paused. No format change is allowed, so that the chunks
+// decoded for the first opening fit every later one.
 bool OpenDevice() {
-    // SDL would otherwise take over SIGINT and SIGTERM from the game.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
     const DeviceSet before = OpenDevices();
-    if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudioDevice(kOutputRate, kOutputFormat, kOutputChannels, kBufferFrames, nullptr,
+                            0) != 0) {
         return false;
     }
     backend.device = NewDevice(before);
     if (backend.device == 0) {
         SDL_SetError("the mixer's audio device was not found");
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(1);
-    backend.idle = false;
-    Rest();
+    SDL_PauseAudioDevice(backend.device, 1);
+    backend.paused = true;
     return true;
+}
+
+void CloseDevice() {
+    if (backend.device == 0) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    backend.device = 0;
+    backend.paused = false;
+}
+
+bool DeviceOpen() {
+    return backend.opens > 0 && backend.device != 0;
 }
 
 }  // namespace
@@ -118,10 +108,20 @@ PORUKAMIN_SOUND_EXPORT int porukamin_sound_abi_version(void) {
 }
 
 PORUKAMIN_SOUND_EXPORT int porukamin_sound_open(void) {
-    if (backend.opens == 0 && !OpenDevice()) {
+    if (backend.opens > 0) {
+        ++backend.opens;
+        return 1;
+    }
+    // SDL would otherwise take over SIGINT and SIGTERM from the game.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return 0;
     }
-    ++backend.opens;
+    if (!OpenDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    backend.opens = 1;
     return 1;
 }
 
@@ -129,13 +129,8 @@ PORUKAMIN_SOUND_EXPORT void porukamin_sound_close(void) {
     if (backend.opens == 0 || --backend.opens > 0) {
         return;
     }
-    // The parked mixer thread must run again, or closing would wait for it
-    // forever.
-    Wake();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    CloseDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    backend.device = 0;
 }
 
 PORUKAMIN_SOUND_EXPORT const char* porukamin_sound_last_error(void) {
@@ -144,7 +139,7 @@ PORUKAMIN_SOUND_EXPORT const char* porukamin_sound_last_error(void) {
 
 PORUKAMIN_SOUND_EXPORT PorukaminSoundChunk* porukamin_sound_load_wav(const void* bytes,
                                                                      size_t size) {
-    if (backend.opens == 0 || bytes == nullptr || size > static_cast<size_t>(INT32_MAX)) {
+    if (!DeviceOpen() || bytes == nullptr || size > static_cast<size_t>(SDL_MAX_SINT32)) {
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
@@ -161,51 +156,64 @@ PORUKAMIN_SOUND_EXPORT void porukamin_sound_free_chunk(PorukaminSoundChunk* chun
 }
 
 PORUKAMIN_SOUND_EXPORT int porukamin_sound_chunk_ms(const PorukaminSoundChunk* chunk) {
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (chunk == nullptr || Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    if (chunk == nullptr) {
         return 0;
     }
-    const long long frame_bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    const long long frame_bytes = SDL_AUDIO_BITSIZE(kOutputFormat) / 8 * kOutputChannels;
     const long long frames = ToMix(chunk)->alen / frame_bytes;
-    return static_cast<int>((frames * 1000 + rate - 1) / rate);
+    return static_cast<int>((frames * 1000 + kOutputRate - 1) / kOutputRate);
 }
 
-PORUKAMIN_SOUND_EXPORT void porukamin_sound_play(PorukaminSoundChunk* chunk) {
+PORUKAMIN_SOUND_EXPORT int porukamin_sound_play(PorukaminSoundChunk* chunk) {
     if (backend.opens == 0 || chunk == nullptr) {
-        return;
+        return 0;
     }
-    // Queued while the mixer thread is still parked, so that its first
-    // buffer after waking already holds the cue.
+    if (backend.device == 0 && !OpenDevice()) {
+        return 0;
+    }
     Mix_PlayChannel(kCueChannel, ToMix(chunk), 0);
-    Wake();
+    SDL_PauseAudioDevice(backend.device, 0);
+    backend.paused = false;
+    return 1;
 }
 
 PORUKAMIN_SOUND_EXPORT void porukamin_sound_halt(void) {
-    if (backend.opens == 0) {
-        return;
+    if (DeviceOpen()) {
+        Mix_HaltChannel(-1);
     }
-    Mix_HaltChannel(-1);
 }
 
 PORUKAMIN_SOUND_EXPORT const PorukaminSoundChunk* porukamin_sound_playing_chunk(void) {
-    if (backend.opens == 0 || Mix_Playing(kCueChannel) == 0) {
+    if (!DeviceOpen() || Mix_Playing(kCueChannel) == 0) {
         return nullptr;
     }
     return ToHandle(Mix_GetChunk(kCueChannel));
 }
 
-PORUKAMIN_SOUND_EXPORT int porukamin_sound_idle(void) {
-    if (backend.opens == 0) {
-        return 0;
+PORUKAMIN_SOUND_EXPORT int porukamin_sound_pause(void) {
+    if (!DeviceOpen()) {
+        return backend.opens > 0 ? 1 : 0;
     }
     if (Mix_Playing(-1) == 0) {
-        Rest();
+        SDL_PauseAudioDevice(backend.device, 1);
+        backend.paused = true;
     }
-    return backend.idle ? 1 : 0;
+    return backend.paused ? 1 : 0;
 }
 
-PORUKAMIN_SOUND_EXPORT int porukamin_sound_is_idle(void) {
-    return backend.opens > 0 && backend.idle ? 1 : 0;
+PORUKAMIN_SOUND_EXPORT int porukamin_sound_sleep(void) {
+    if (DeviceOpen() && backend.paused) {
+        CloseDevice();
+    }
+    return backend.opens > 0 && backend.device == 0 ? 1 : 0;
+}
+
+PORUKAMIN_SOUND_EXPORT int porukamin_sound_device_state(void) {
+    if (backend.opens == 0) {
+        return PORUKAMIN_SOUND_DEVICE_NONE;
+    }
+    if (backend.device == 0) {
+        return PORUKAMIN_SOUND_DEVICE_ASLEEP;
+    }
+    return backend.paused ? PORUKAMIN_SOUND_DEVICE_PAUSED : PORUKAMIN_SOUND_DEVICE_PLAYING;
 }

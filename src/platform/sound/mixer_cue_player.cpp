@@ -29,21 +29,17 @@ QString FileNameOf(Cue cue) {
 
 }  // namespace
 
-MixerCuePlayer::MixerCuePlayer(QString cue_folder, QString module_path)
+MixerCuePlayer::MixerCuePlayer(QString cue_folder, QString module_path, int sleep_after_silence_ms)
     : cue_folder_(std::move(cue_folder)), module_path_(std::move(module_path)) {
-    idle_timer_.setSingleShot(true);
-    QObject::connect(&idle_timer_, &QTimer::timeout, &idle_timer_, [this] { IdleWhenQuiet(); });
+    pause_timer_.setSingleShot(true);
+    QObject::connect(&pause_timer_, &QTimer::timeout, &pause_timer_, [this] { PauseWhenQuiet(); });
+    sleep_timer_.setSingleShot(true);
+    sleep_timer_.setInterval(sleep_after_silence_ms);
+    QObject::connect(&sleep_timer_, &QTimer::timeout, &sleep_timer_, [this] { backend_->Sleep(); });
 }
 
 MixerCuePlayer::~MixerCuePlayer() {
-    if (!backend_) {
-        return;
-    }
-    backend_->Halt();
-    for (SoundBackend::Chunk* chunk : chunks_) {
-        backend_->FreeChunk(chunk);
-    }
-    backend_->Close();
+    GoSilent();
 }
 
 void MixerCuePlayer::Preload() {
@@ -63,6 +59,7 @@ void MixerCuePlayer::Preload() {
     }
     backend_ = std::move(backend);
     LoadCues();
+    sleep_timer_.start();
 }
 
 void MixerCuePlayer::LoadCues() {
@@ -87,12 +84,16 @@ void MixerCuePlayer::Play(Cue cue) {
     if (chunk == nullptr) {
         // A cue that cannot be played is silence, which still replaces the
         // cue playing before.
-        backend_->Halt();
-        IdleWhenQuiet();
+        Stop();
         return;
     }
-    backend_->Play(chunk);
-    idle_timer_.start(backend_->ChunkMs(chunk) + kTailMs);
+    sleep_timer_.stop();
+    if (!backend_->Play(chunk)) {
+        qCDebug(lcSound) << "silent: the audio device did not open again:" << backend_->LastError();
+        GoSilent();
+        return;
+    }
+    pause_timer_.start(backend_->ChunkMs(chunk) + kTailMs);
 }
 
 void MixerCuePlayer::Stop() {
@@ -100,19 +101,37 @@ void MixerCuePlayer::Stop() {
         return;
     }
     backend_->Halt();
-    IdleWhenQuiet();
+    PauseWhenQuiet();
 }
 
-void MixerCuePlayer::IdleWhenQuiet() {
-    if (backend_->Idle()) {
-        idle_timer_.stop();
+void MixerCuePlayer::PauseWhenQuiet() {
+    if (backend_->Pause()) {
+        pause_timer_.stop();
+        if (backend_->State() == DeviceState::Paused && !sleep_timer_.isActive()) {
+            sleep_timer_.start();
+        }
     } else {
-        idle_timer_.start(kRecheckMs);
+        pause_timer_.start(kRecheckMs);
     }
 }
 
-bool MixerCuePlayer::DeviceIdle() const {
-    return backend_ && backend_->IsIdle();
+void MixerCuePlayer::GoSilent() {
+    pause_timer_.stop();
+    sleep_timer_.stop();
+    if (!backend_) {
+        return;
+    }
+    backend_->Halt();
+    for (SoundBackend::Chunk*& chunk : chunks_) {
+        backend_->FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    backend_->Close();
+    backend_.reset();
+}
+
+DeviceState MixerCuePlayer::Device() const {
+    return backend_ ? backend_->State() : DeviceState::None;
 }
 
 bool MixerCuePlayer::CueLoaded(Cue cue) const {

@@ -24,8 +24,9 @@ bool ResolveAll(QLibrary& library, SoundBackend::Functions& f) {
            Resolve(library, "porukamin_sound_play", f.play) &&
            Resolve(library, "porukamin_sound_halt", f.halt) &&
            Resolve(library, "porukamin_sound_playing_chunk", f.playing_chunk) &&
-           Resolve(library, "porukamin_sound_idle", f.idle) &&
-           Resolve(library, "porukamin_sound_is_idle", f.is_idle);
+           Resolve(library, "porukamin_sound_pause", f.pause) &&
+           Resolve(library, "porukamin_sound_sleep", f.sleep) &&
+           Resolve(library, "porukamin_sound_device_state", f.device_state);
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ int SoundBackend::ChunkMs(const Chunk* chunk) const {
     return functions_.chunk_ms(chunk);
 }
 
-void SoundBackend::Play(Chunk* chunk) const {
-    functions_.play(chunk);
+bool SoundBackend::Play(Chunk* chunk) const {
+    return functions_.play(chunk) != 0;
 }
 
 void SoundBackend::Halt() const {
@@ -86,12 +87,25 @@ const SoundBackend::Chunk* SoundBackend::PlayingChunk() const {
     return functions_.playing_chunk();
 }
 
-bool SoundBackend::Idle() const {
-    return functions_.idle() != 0;
+bool SoundBackend::Pause() const {
+    return functions_.pause() != 0;
 }
 
-bool SoundBackend::IsIdle() const {
-    return functions_.is_idle() != 0;
+bool SoundBackend::Sleep() const {
+    return functions_.sleep() != 0;
+}
+
+DeviceState SoundBackend::State() const {
+    switch (functions_.device_state()) {
+        case PORUKAMIN_SOUND_DEVICE_PLAYING:
+            return DeviceState::Playing;
+        case PORUKAMIN_SOUND_DEVICE_PAUSED:
+            return DeviceState::Paused;
+        case PORUKAMIN_SOUND_DEVICE_ASLEEP:
+            return DeviceState::Asleep;
+        default:
+            return DeviceState::None;
+    }
 }
 
 }  // namespace porukamin

@@ -11,6 +11,13 @@
 
 namespace porukamin {
 
+enum class DeviceState {
+    None,     // not opened, or opening failed
+    Playing,  // open and running
+    Paused,   // open and paused
+    Asleep,   // closed until the next play
+};
+
 class SoundBackend {
   public:
     using Chunk = PorukaminSoundChunk;
@@ -27,13 +34,16 @@ class SoundBackend {
     void FreeChunk(Chunk* chunk) const;
     int ChunkMs(const Chunk* chunk) const;
 
-    void Play(Chunk* chunk) const;
+    // False when the sleeping device could not be opened again.
+    bool Play(Chunk* chunk) const;
     void Halt() const;
     const Chunk* PlayingChunk() const;
 
-    // Puts the device to rest unless a chunk plays; true when it rests.
-    bool Idle() const;
-    bool IsIdle() const;
+    // Pauses the device unless a chunk plays; true when it is at rest.
+    bool Pause() const;
+    // Closes a paused device until the next play; true when it sleeps.
+    bool Sleep() const;
+    DeviceState State() const;
 
     struct Functions {
         decltype(&porukamin_sound_abi_version) abi_version;
@@ -46,8 +56,9 @@ class SoundBackend {
         decltype(&porukamin_sound_play) play;
         decltype(&porukamin_sound_halt) halt;
         decltype(&porukamin_sound_playing_chunk) playing_chunk;
-        decltype(&porukamin_sound_idle) idle;
-        decltype(&porukamin_sound_is_idle) is_idle;
+        decltype(&porukamin_sound_pause) pause;
+        decltype(&porukamin_sound_sleep) sleep;
+        decltype(&porukamin_sound_device_state) device_state;
     };
 
   private:

@@ -101,7 +101,7 @@ TEST(BadCueFiles, AllAtOnceLeaveADeviceThatPlaysNothing) {
             EXPECT_EQ(player.PlayingCue(), std::nullopt);
         }
         player.Stop();
-        EXPECT_TRUE(player.DeviceIdle());
+        EXPECT_EQ(player.Device(), DeviceState::Paused);
     }
 }
 

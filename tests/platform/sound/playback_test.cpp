@@ -1,9 +1,11 @@
-// How the player drives the device: one cue at a time, the device at rest
-// whenever nothing plays, nothing opened before it is needed.
+// How the player drives the device: one cue at a time, the device paused
+// whenever nothing plays and closed after a while of silence, nothing opened
+// before it is needed.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,7 +32,7 @@ class Playback : public ::testing::Test {
 TEST_F(Playback, PreloadOpensTheDeviceAtRest) {
     player.Preload();
     ASSERT_TRUE(player.DeviceOpen());
-    EXPECT_TRUE(player.DeviceIdle());
+    EXPECT_EQ(player.Device(), DeviceState::Paused);
     for (Cue cue : kEveryCue) {
         EXPECT_TRUE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
         EXPECT_NEAR(player.CueLengthMs(cue), FolderMs(cue), 1);
@@ -49,41 +51,79 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     player.Play(Cue::CardTurn);
     EXPECT_EQ(player.PlayingCue(), Cue::CardTurn);
     bool long_cue_came_back = false;
-    const bool quiet = WaitUntil([&] {
+    const bool paused = WaitUntil([&] {
         long_cue_came_back |= player.PlayingCue() == Cue::FirstTryFind;
-        return player.DeviceIdle();
+        return player.Device() == DeviceState::Paused;
     });
-    ASSERT_TRUE(quiet);
+    ASSERT_TRUE(paused);
     EXPECT_FALSE(long_cue_came_back);
-    // The device rests long before the cut cue would have ended: no second
+    // The device pauses long before the cut cue would have ended: no second
     // channel kept it going.
     EXPECT_LT(since_long_cue.elapsed(), FolderMs(Cue::FirstTryFind));
 }
 
-TEST_F(Playback, DeviceRestsAgainOnceEachCueHasEnded) {
+TEST_F(Playback, DevicePausesAgainOnceEachCueHasEnded) {
     player.Preload();
     for (Cue cue : {Cue::CardTurn, Cue::Miss, Cue::CardTurn}) {
         SCOPED_TRACE(FileNameOf(cue).toStdString());
         QElapsedTimer since_play;
         since_play.start();
         player.Play(cue);
-        EXPECT_FALSE(player.DeviceIdle());
+        EXPECT_EQ(player.Device(), DeviceState::Playing);
         EXPECT_EQ(player.PlayingCue(), cue);
 
-        ASSERT_TRUE(WaitUntil([&] { return player.DeviceIdle(); }));
+        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Paused; }));
         EXPECT_GE(since_play.elapsed(), FolderMs(cue));
         EXPECT_EQ(player.PlayingCue(), std::nullopt);
     }
 }
 
-TEST_F(Playback, StopEndsTheCueAndRestsAtOnce) {
+TEST_F(Playback, StopEndsTheCueAndPausesAtOnce) {
     player.Play(Cue::FirstTryFind);
     ASSERT_EQ(player.PlayingCue(), Cue::FirstTryFind);
     player.Stop();
     EXPECT_EQ(player.PlayingCue(), std::nullopt);
-    EXPECT_TRUE(player.DeviceIdle());
+    EXPECT_EQ(player.Device(), DeviceState::Paused);
     player.Stop();
-    EXPECT_TRUE(player.DeviceIdle());
+    EXPECT_EQ(player.Device(), DeviceState::Paused);
+}
+
+TEST(DeviceSleep, ClosesAfterSilenceAndOpensForTheNextCue) {
+    constexpr int kSleepAfterMs = 150;
+    CueFolder folder;
+    MixerCuePlayer player(folder.Path(), BackendModulePath(), kSleepAfterMs);
+    for (Cue cue : {Cue::CardTurn, Cue::Miss}) {
+        SCOPED_TRACE(FileNameOf(cue).toStdString());
+        player.Play(cue);
+        ASSERT_EQ(player.PlayingCue(), cue);
+        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Paused; }));
+        QElapsedTimer since_pause;
+        since_pause.start();
+        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Asleep; }));
+        EXPECT_GE(since_pause.elapsed(), kSleepAfterMs - 30);
+        EXPECT_TRUE(player.DeviceOpen()) << "asleep, not silent";
+    }
+    player.Play(Cue::LaterFind);
+    EXPECT_EQ(player.Device(), DeviceState::Playing);
+    EXPECT_EQ(player.PlayingCue(), Cue::LaterFind);
+}
+
+TEST(DeviceSleep, CuesCloserThanTheSilenceKeepTheDeviceOpen) {
+    constexpr int kSleepAfterMs = 300;
+    CueFolder folder;
+    MixerCuePlayer player(folder.Path(), BackendModulePath(), kSleepAfterMs);
+    bool slept = false;
+    // Cues of 60 ms every 200 ms, as when the cards are dealt.
+    for (int i = 0; i < 6; ++i) {
+        player.Play(Cue::CardTurn);
+        const QDeadlineTimer next(200);
+        WaitUntil([&] {
+            slept |= player.Device() == DeviceState::Asleep;
+            return next.hasExpired();
+        });
+    }
+    EXPECT_FALSE(slept);
+    EXPECT_EQ(player.Device(), DeviceState::Paused);
 }
 
 TEST_F(Playback, PlayBeforePreloadOpensAndPlays) {
