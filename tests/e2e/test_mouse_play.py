@@ -61,6 +61,8 @@ def deal_and_memorise(screen, window, centres):
     require(looks[4] == looks[5] == "empty-table",
             f"places beyond the card count during the deal: {looks[4]}, {looks[5]}")
     require(looks[0] == "empty-target", f"the target place during the deal: {looks[0]}")
+    # One card at a time, 200 ms apart: the third is not up with the first.
+    require(looks[3] == "empty-table", f"Pic3 showed {looks[3]} together with the first face")
 
     screen.wait_message_box(window, aside=True)
     time.sleep(0.1)

@@ -9,9 +9,13 @@ program must live through it, and its trace must show a sound series:
 - the last L1 of the series equal to the number of first-click finds;
 - one find per play, and no setting changed during the series.
 
-Only the exit command is spared (it would end the run); keys that could
-walk the menu bar over to it are always followed by Escape, and Return and
-space reach the main window only outside menu navigation."""
+Before the series, the idle window gets a few seconds of the same, with
+its settings submenus open to it (the start command spared, so that no
+series begins early); the settings are then put back to three cards, fast.
+
+Only the exit command is spared throughout (it would end the run); keys
+that could walk the menu bar over to it are always followed by Escape, and
+Return and space reach the main window only outside menu navigation."""
 
 import os
 import random
@@ -21,8 +25,10 @@ import time
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from player import Player
 from program import RATING_PREFIX, Program
-from screen import CLIENT_HEIGHT, CLIENT_WIDTH, MENU_EXIT, MENU_SPEED, Screen, ok_button_centre
+from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_EXIT, MENU_SPEED, MENU_START,
+                    Screen, ok_button_centre)
 
+WARM_UP = 5.0  # seconds of storm on the idle window before the series
 SERIES_TIMEOUT = 120.0
 NAVIGATION_KEYS = ["Alt_L", "F10", "Left", "Right", "Up", "Down", "Tab", "a", "Escape"]
 BOX_KEYS = ["Return", "space", "Escape", "Return", "space", "Escape", "Tab", "Left", "Right"]
@@ -33,10 +39,16 @@ class Storm:
         self.screen = screen
         self.window = window
         self.rng = rng
-        self.spans = [s for i, s in enumerate(menu_spans) if i != MENU_EXIT]
+        self.menu_spans = menu_spans
+        self.spans = []
+        self.spare({MENU_EXIT})
         self.place_clicks = []  # times of the clicks on table places
         self.actions = {}
         self.journal = []  # (time, what), to replay a failure by eye
+
+    def spare(self, entries):
+        """Leaves the menu bar entries alone from now on."""
+        self.spans = [s for i, s in enumerate(self.menu_spans) if i not in entries]
 
     def count(self, action, *details):
         self.actions[action] = self.actions.get(action, 0) + 1
@@ -147,6 +159,32 @@ def animating_clicks(storm, trace, start):
     return sum(1 for t in storm.place_clicks if any(a <= t <= b for a, b in spans))
 
 
+def warm_up(storm, program, screen):
+    """Storms the idle window for a while, its settings submenus open to it;
+    then closes what it left open. The start command is spared: no series
+    may begin yet."""
+    storm.spare({MENU_EXIT, MENU_START})
+    deadline = time.monotonic() + WARM_UP
+    while time.monotonic() < deadline:
+        require(program.running(), f"the program died with status {program.process.poll()}")
+        storm.step()
+        time.sleep(storm.rng.uniform(0, 0.04))
+    storm.spare({MENU_EXIT})
+    window = storm.window
+    for _ in range(50):
+        boxes, popups = screen.message_boxes(window), screen.popups()
+        if not boxes and not popups:
+            break
+        for box in boxes:
+            screen.keys(box.id, "Return")
+        if popups:
+            screen.keys(window.id, "Escape", "Escape")
+        time.sleep(0.1)
+    else:
+        raise Failure("message boxes or menus stayed open after the warm-up")
+    require("mnuSTART disabled" not in program.lines(), "a series began during the warm-up")
+
+
 def run_storm(storm, program, start, screen):
     """Storms until the series' rating is shown; returns its line's index."""
     deadline = time.monotonic() + SERIES_TIMEOUT
@@ -183,10 +221,12 @@ def body(args):
         with Program(executable, server.display, args.artefacts) as program:
             window = screen.main_window()
             player = Player(screen, window, program)
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            start = player.start()
             storm = Storm(screen, window, rng, player.spans)
             try:
+                warm_up(storm, program, screen)
+                player.choose(MENU_CARDS, 0, "mnuMAI(0) checked")  # three cards
+                player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+                start = player.start()
                 rating = run_storm(storm, program, start, screen)
             finally:
                 save_journal(storm, program, os.path.join(args.artefacts, "journal.txt"))
