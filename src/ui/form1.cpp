@@ -80,6 +80,7 @@ void Form1::SetUpFrame() {
     table->setFixedSize(width, height);
     BuildTable(*table, controls_);
     setCentralWidget(table);
+    table->installEventFilter(this);
 
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
@@ -171,15 +172,24 @@ void Form1::showEvent(QShowEvent* event) {
         return;
     }
     shown_once_ = true;
-    // The sound backend is only needed at the first start command; loading it
-    // after the first frame keeps the window's start quick.
+    // A window manager adds its frame only when the window is mapped.
     QTimer::singleShot(0, this, [this] {
-        // A window manager adds its frame only when the window is mapped.
         if (frameGeometry().size() != placed_frame_) {
             PlaceOnScreen();
         }
-        sound_->Preload();
     });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !sound_requested_) {
+        sound_requested_ = true;
+        centralWidget()->removeEventFilter(this);
+        // The sound backend is only needed at the first start command; it is
+        // loaded once the first frame is painted, so the window shows at once.
+        // A zero-delay timer set during the paint runs after the frame is out.
+        QTimer::singleShot(0, this, [this] { sound_->Preload(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace porukamin

@@ -34,6 +34,7 @@ class Form1 final : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void SetUpFrame();
@@ -53,6 +54,7 @@ class Form1 final : public QMainWindow {
     QSize placed_frame_;               // the outer size the window was placed with
     bool closing_ = false;
     bool shown_once_ = false;
+    bool sound_requested_ = false;
 };
 
 }  // namespace porukamin
