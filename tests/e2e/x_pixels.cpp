@@ -8,31 +8,6 @@
 
 namespace xprobe {
 
-std::string ToHex(Rgb colour) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (const uint8_t channel : {colour.r, colour.g, colour.b}) {
-        text += kDigits[channel >> 4];
-        text += kDigits[channel & 0xF];
-    }
-    return text;
-}
-
-Rgb ParseHex(const std::string& text) {
-    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != digits.npos) {
-        throw std::invalid_argument("not a colour RRGGBB: " + text);
-    }
-    const unsigned long value = std::stoul(digits, nullptr, 16);
-    return Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-               static_cast<uint8_t>(value)};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
 void Image::WritePpm(const std::string& path) const {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width_ << ' ' << height_ << "\n255\n";

@@ -15,15 +15,7 @@ struct Rgb {
     uint8_t r = 0;
     uint8_t g = 0;
     uint8_t b = 0;
-
-    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
-
-std::string ToHex(Rgb colour);
-// "RRGGBB", with or without a leading '#'; throws std::invalid_argument.
-Rgb ParseHex(const std::string& text);
-// Each channel within tolerance.
-bool Near(Rgb a, Rgb b, int tolerance);
 
 class Image {
   public:
