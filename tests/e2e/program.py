@@ -215,9 +215,6 @@ class TableTracker:
                 self.slots[a], self.slots[b] = self.slots[b], self.slots[a]
                 self._blinking = []
 
-    def start_play(self):
-        self.slots, self.target, self._blinking = {}, None, []
-
     def target_position(self):
         for place, value in self.slots.items():
             if value == self.target:

@@ -272,18 +272,6 @@ class GameWindow:
         picture = picture or self.grab()
         return {place: self.look(picture, place) for place in range(6)}
 
-    def wait_look(self, place, wanted, timeout=10.0):
-        """Polls the screen until the place shows the look; returns the picture."""
-        deadline = time.monotonic() + timeout
-        seen = None
-        while time.monotonic() < deadline:
-            picture = self.grab()
-            seen = self.look(picture, place)
-            if seen == wanted:
-                return picture
-            time.sleep(0.01)
-        raise Failure(f"Pic{place} showed {seen}, never {wanted}")
-
     def click_place(self, place):
         self.screen.click(self.id, *self.place_centre(place))
 
