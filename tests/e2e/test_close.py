@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""A close request, as a window manager sends it when the player clicks the
-close box, at one kind of moment of the game: the program must be gone
-within 200 ms with status 0, having run its unload once (one stop of the
-sound, one close of the window, nothing of the play after them), and leave
-no window and no process behind."""
+"""Leaving at one kind of moment of the game, by a close request (as a
+window manager sends it when the player clicks the close box) or by a click
+on the exit command, the one input the window takes while the game
+animates. The program must be gone within 200 ms with status 0, and leave
+no window and no process behind. Its trace from the request on must hold
+nothing of the play: a close request runs the unload once (one stop of the
+sound, one close of the window); the exit command runs those two steps and
+then, as the window closes, the unload."""
 
 import os
 import re
@@ -13,7 +16,7 @@ import time
 from harness import XServer, arguments, copy_program, log, require, run_test
 from player import Player
 from program import MEMORISE_TEXT, Program
-from screen import MENU_SPEED, Screen
+from screen import MENU_EXIT, MENU_SPEED, Screen
 
 EXIT_WITHIN = 0.200  # seconds from the request to the end of the process
 
@@ -64,15 +67,27 @@ MOMENTS = {
 }
 
 
-def check_unload_once(program, mark):
+# How the player leaves, and the trace it must leave from then on.
+WAYS = {
+    "close-request": ["stop sound", "close window"],
+    "exit-command": ["stop sound", "close window", "stop sound", "close window"],
+}
+
+
+def leave(player, way):
+    if way == "close-request":
+        player.window.request_close()
+    else:
+        player.window.click_menu(MENU_EXIT, player.centres)
+
+
+def check_trace_from(program, mark, way):
     lines = program.lines()
-    stops = [i for i, text in enumerate(lines) if text == "stop sound"]
-    require(len(stops) == 1 and stops[0] >= mark,
-            f"'stop sound' at lines {stops}, expected once, after the request (line {mark})")
-    after = lines[stops[0]:]
-    require(after == ["stop sound", "close window"],
-            f"the trace from the unload on: {after}, expected only the sound's stop and "
-            "the window's close")
+    first_stop = next((i for i, text in enumerate(lines) if text == "stop sound"), len(lines))
+    require(first_stop >= mark, f"the sound was stopped at line {first_stop}, before the "
+            f"request (line {mark})")
+    require(lines[mark:] == WAYS[way],
+            f"the trace from the {way} on: {lines[mark:]}, expected {WAYS[way]}")
 
 
 def body(args):
@@ -86,19 +101,19 @@ def body(args):
             player = Player(screen, window, program)
             player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
             MOMENTS[args.moment](player)
-            screen.screenshot(f"before-close-{args.moment}")
+            screen.screenshot(f"before-{args.way}-{args.moment}")
             mark = program.count()
             requested = time.monotonic()
-            window.request_close()
+            leave(player, args.way)
             status = program.wait_exit(5)
             took = time.monotonic() - requested
-            log(f"close request at {args.moment}: status {status} after {took * 1000:.0f} ms")
-            require(status == 0, f"status {status} after the close request")
+            log(f"{args.way} at {args.moment}: status {status} after {took * 1000:.0f} ms")
+            require(status == 0, f"status {status} after the {args.way}")
             require(took <= EXIT_WITHIN,
                     f"the program took {took * 1000:.0f} ms to end, more than "
                     f"{EXIT_WITHIN * 1000:.0f}")
             program.finish()
-            check_unload_once(program, mark)
+            check_trace_from(program, mark, args.way)
             left = program.session_members()
             require(not left, f"processes left behind: {left}")
             require(not screen.windows(), f"windows left on the screen: {screen.windows()}")
@@ -106,6 +121,7 @@ def body(args):
 
 def extra(parser):
     parser.add_argument("--moment", required=True, choices=sorted(MOMENTS))
+    parser.add_argument("--way", default="close-request", choices=sorted(WAYS))
 
 
 if __name__ == "__main__":
