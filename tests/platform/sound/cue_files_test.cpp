@@ -64,8 +64,9 @@ TEST_P(BadCueFile, SilencesThatCueAlone) {
 INSTANTIATE_TEST_SUITE_P(EachKind, BadCueFile,
                          ::testing::Values(BadFile::Missing, BadFile::Empty,
                                            BadFile::TruncatedHeader, BadFile::RandomBytes,
-                                           BadFile::WavHeaderThenNoise, BadFile::Directory,
-                                           BadFile::Fifo, BadFile::Unreadable, BadFile::Oversized),
+                                           BadFile::WavHeaderThenNoise, BadFile::OtherFormat,
+                                           BadFile::Directory, BadFile::Fifo, BadFile::Unreadable,
+                                           BadFile::Oversized),
                          [](const ::testing::TestParamInfo<BadFile>& info) {
                              std::ostringstream name;
                              name << info.param;
@@ -76,11 +77,12 @@ TEST(BadCueFiles, AllAtOnceLeaveADeviceThatPlaysNothing) {
     if (!CanMakeUnreadableFiles()) {
         GTEST_SKIP() << "this process reads files of mode 000";
     }
-    // Nine kinds on five files: two folders.
+    // Ten kinds on five files: two folders.
     const std::array<std::array<BadFile, kCueCount>, 2> folders{{
         {BadFile::Missing, BadFile::Empty, BadFile::TruncatedHeader, BadFile::RandomBytes,
          BadFile::WavHeaderThenNoise},
-        {BadFile::Directory, BadFile::Fifo, BadFile::Unreadable, BadFile::Oversized, BadFile::Fifo},
+        {BadFile::OtherFormat, BadFile::Directory, BadFile::Fifo, BadFile::Unreadable,
+         BadFile::Oversized},
     }};
     for (const auto& kinds : folders) {
         CueFolder folder;

@@ -18,23 +18,28 @@ namespace {
 constexpr int kPromptMs = 1000;
 
 // Plays every cue and stops, as the game would, and checks that the player
-// stayed silent, quick and quiet on stdout.
+// stayed silent, quick and quiet on stdout. Nothing is checked while stdout
+// is captured, so that a failure report is not captured with it.
 void ExpectSilentAndPrompt(MixerCuePlayer& player) {
     StdoutCapture captured;
     QElapsedTimer clock;
     clock.start();
     player.Preload();
+    int cues_heard = 0;
     for (Cue cue : kEveryCue) {
         player.Play(cue);
-        EXPECT_EQ(player.PlayingCue(), std::nullopt);
+        cues_heard += player.PlayingCue().has_value() ? 1 : 0;
     }
     player.Stop();
-    EXPECT_LT(clock.elapsed(), kPromptMs);
+    const qint64 elapsed_ms = clock.elapsed();
+    const std::optional<QByteArray> printed = captured.Take();
+
+    EXPECT_EQ(cues_heard, 0);
+    EXPECT_LT(elapsed_ms, kPromptMs);
     EXPECT_FALSE(player.DeviceOpen());
     for (Cue cue : kEveryCue) {
         EXPECT_FALSE(player.CueLoaded(cue));
     }
-    const std::optional<QByteArray> printed = captured.Take();
     ASSERT_TRUE(printed.has_value());
     EXPECT_EQ(printed->toStdString(), "");
 }
@@ -45,12 +50,14 @@ struct NoDevice {
 };
 
 TEST(NoAudioDevice, GivesSilenceAndTheNextPlayerStillWorks) {
+    // The driver that starts but cannot open comes first: if its failure
+    // left SDL's audio running, the cases after it would find it working.
     const NoDevice cases[] = {
+        {"device cannot open",
+         {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/folder/out.raw"}}},
         {"unknown driver", {{"SDL_AUDIODRIVER", "no-such-driver"}}},
         {"no sound server",
          {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", "unix:/nonexistent/native"}}},
-        {"device cannot open",
-         {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/folder/out.raw"}}},
     };
     CueFolder folder;
     for (const NoDevice& no_device : cases) {

@@ -49,6 +49,8 @@ std::ostream& operator<<(std::ostream& out, BadFile kind) {
             return out << "RandomBytes";
         case BadFile::WavHeaderThenNoise:
             return out << "WavHeaderThenNoise";
+        case BadFile::OtherFormat:
+            return out << "OtherFormat";
         case BadFile::Directory:
             return out << "Directory";
         case BadFile::Fifo:
@@ -89,6 +91,8 @@ bool Spoil(const QString& path, BadFile kind) {
             return WriteFile(path, Noise(4096, 7));
         case BadFile::WavHeaderThenNoise:
             return WriteFile(path, valid.left(12) + Noise(4096, 11));
+        case BadFile::OtherFormat:
+            return WriteFile(path, MakeToneAiff(200));
         case BadFile::Directory:
             return QDir().mkdir(path);
         case BadFile::Fifo:

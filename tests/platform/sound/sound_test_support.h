@@ -47,6 +47,7 @@ enum class BadFile {
     TruncatedHeader,     // cut off inside the format chunk
     RandomBytes,         // no WAV at all, named .wav
     WavHeaderThenNoise,  // begins like a WAV file, then garbage
+    OtherFormat,         // a playable AIFF file named .wav
     Directory,
     Fifo,
     Unreadable,  // mode 000; see ReadPrivilegeDropped

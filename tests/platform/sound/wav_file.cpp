@@ -112,6 +112,36 @@ QByteArray MakeToneWav(const WavLayout& layout, int ms, double frequency) {
            data;
 }
 
+QByteArray MakeToneAiff(int ms, double frequency) {
+    constexpr int kRate = 48000;
+    const int frames = kRate * ms / 1000;
+    QByteArray samples;
+    for (int i = 0; i < frames; ++i) {
+        const double value = 0.5 * std::sin(2 * std::numbers::pi * frequency * i / kRate);
+        char bytes[2];
+        qToBigEndian(static_cast<std::int16_t>(std::lround(value * 32767)), bytes);
+        samples.append(bytes, 2);
+    }
+    auto big32 = [](std::uint32_t value) {
+        char bytes[4];
+        qToBigEndian(value, bytes);
+        return QByteArray(bytes, 4);
+    };
+    auto big16 = [](std::uint16_t value) {
+        char bytes[2];
+        qToBigEndian(value, bytes);
+        return QByteArray(bytes, 2);
+    };
+    // 48000 as an 80-bit extended float: exponent 16383 + 15, mantissa 48000 << 48.
+    const QByteArray rate("\x40\x0e\xbb\x80\x00\x00\x00\x00\x00\x00", 10);
+    const QByteArray common = "COMM" + big32(18) + big16(1) +
+                              big32(static_cast<std::uint32_t>(frames)) + big16(16) + rate;
+    const QByteArray sound = "SSND" + big32(static_cast<std::uint32_t>(8 + samples.size())) +
+                             big32(0) + big32(0) + samples;
+    const QByteArray body = "AIFF" + common + sound;
+    return "FORM" + big32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
 QByteArray MakeWavHeader(int rate, std::uint32_t data_bytes) {
     return Header(kFormatPcm, rate, 1, 2, data_bytes);
 }

@@ -22,6 +22,10 @@ struct WavLayout {
 // A WAV file holding a sine tone of ms milliseconds at half scale.
 QByteArray MakeToneWav(const WavLayout& layout, int ms, double frequency = 440.0);
 
+// An AIFF file (another sound format the mixer library plays) holding a
+// 16-bit 48 kHz mono sine tone of ms milliseconds.
+QByteArray MakeToneAiff(int ms, double frequency = 440.0);
+
 // The header of a 16-bit PCM mono WAV file whose data chunk claims
 // data_bytes bytes, without the data.
 QByteArray MakeWavHeader(int rate, std::uint32_t data_bytes);
