@@ -35,7 +35,11 @@ MixerCuePlayer::MixerCuePlayer(QString cue_folder, QString module_path, int slee
     QObject::connect(&pause_timer_, &QTimer::timeout, &pause_timer_, [this] { PauseWhenQuiet(); });
     sleep_timer_.setSingleShot(true);
     sleep_timer_.setInterval(sleep_after_silence_ms);
-    QObject::connect(&sleep_timer_, &QTimer::timeout, &sleep_timer_, [this] { backend_->Sleep(); });
+    QObject::connect(&sleep_timer_, &QTimer::timeout, &sleep_timer_, [this] {
+        if (backend_) {
+            backend_->Sleep();
+        }
+    });
 }
 
 MixerCuePlayer::~MixerCuePlayer() {
