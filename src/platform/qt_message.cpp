@@ -1,6 +1,8 @@
 #include "platform/qt_message.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <utility>
 
@@ -27,6 +29,8 @@ QtMessage::QtMessage(QWidget* parent, std::string_view text, Frontend::Resume re
     box_ = new QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription),
                            QString(), QMessageBox::Ok, parent);
     box_->setTextFormat(Qt::PlainText);
+    // A plain OK: some styles decorate standard buttons with an icon.
+    box_->button(QMessageBox::Ok)->setIcon(QIcon());
     box_->setText(MessageBoxText(text));
     // QMessageBox makes itself modal; see the class comment for why not here.
     box_->setWindowModality(Qt::NonModal);

@@ -65,6 +65,7 @@ class QtMessageTest : public QObject {
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->buttons().size(), 1);
         QCOMPARE(box->standardButton(box->buttons().constFirst()), QMessageBox::Ok);
+        QVERIFY(box->buttons().constFirst()->icon().isNull());
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(box->text(), QStringLiteral("「数字」に変更しました。"));
         // Stands over the game window without blocking it (see QtMessage).
