@@ -55,18 +55,25 @@ QString PlaceAccessibleName(Place place, Stock look) {
     return where + QStringLiteral("：") + LookName(look);
 }
 
-CardLooks::CardLooks(qreal device_pixel_ratio) {
-    const QSize card(layout::kCardWidth, layout::kCardHeight);
+CardLooks::CardLooks(qreal device_pixel_ratio) : device_pixel_ratio_(device_pixel_ratio) {}
+
+void CardLooks::RenderAll() const {
     for (int i = 0; i < kStockCount; ++i) {
-        const QString resource = ArtResource(static_cast<Stock>(i));
-        if (!resource.isEmpty()) {
-            pictures_[static_cast<std::size_t>(i)] = RenderSvg(resource, card, device_pixel_ratio);
-        }
+        Picture(static_cast<Stock>(i));
     }
 }
 
 const QPixmap& CardLooks::Picture(Stock look) const {
-    return pictures_[static_cast<std::size_t>(Index(look))];
+    const auto i = static_cast<std::size_t>(Index(look));
+    if (!rendered_[i]) {
+        rendered_[i] = true;
+        const QString resource = ArtResource(look);
+        if (!resource.isEmpty()) {
+            pictures_[i] = RenderSvg(resource, QSize(layout::kCardWidth, layout::kCardHeight),
+                                     device_pixel_ratio_);
+        }
+    }
+    return pictures_[i];
 }
 
 }  // namespace porukamin

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <bitset>
 
 #include "game/looks.h"
 
@@ -21,16 +22,23 @@ QString LookName(Stock look);
 // A place's name for screen readers: which place it is and what it shows.
 QString PlaceAccessibleName(Place place, Stock look);
 
+// The window renders them all just after its first frame (RenderAll), so
+// the art costs nothing on the way to that frame; a look asked for before
+// then is rendered on the spot.
 class CardLooks {
   public:
     explicit CardLooks(qreal device_pixel_ratio);
+
+    void RenderAll() const;
 
     // The picture of a look: null for the empty looks, and for any look whose
     // art could not be read (the place then shows its own background).
     const QPixmap& Picture(Stock look) const;
 
   private:
-    std::array<QPixmap, kStockCount> pictures_;
+    qreal device_pixel_ratio_;
+    mutable std::array<QPixmap, kStockCount> pictures_;
+    mutable std::bitset<kStockCount> rendered_;
 };
 
 }  // namespace porukamin

@@ -31,6 +31,8 @@ Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 
 namespace {
 
+constexpr int kAfterFirstFrameMs = 150;
+
 Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
     if (!lcTrace().isDebugEnabled()) {
         return frontend;
@@ -64,7 +66,6 @@ Form1::~Form1() = default;
 void Form1::SetUpFrame() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ﾎﾟﾙｶﾐﾝ"));
-    setWindowIcon(RenderSvgIcon(QStringLiteral(":/art/icon.svg")));
     // No maximize button; minimize and close stay.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -184,10 +185,16 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);
-        // The sound backend is only needed at the first start command; it is
-        // loaded once the first frame is painted, so the window shows at once.
-        // A zero-delay timer set during the paint runs after the frame is out.
-        QTimer::singleShot(0, this, [this] { sound_->Preload(); });
+        // The icon, the card art and the sound backend are not needed for the
+        // first frame: they are made a little after the first paint, so the
+        // window shows at once (the first paint may still wait for its window
+        // to be exposed before it reaches the screen). A start command that
+        // comes even sooner renders its looks and loads its sound itself.
+        QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
+            setWindowIcon(RenderSvgIcon(QStringLiteral(":/art/icon.svg")));
+            looks_.RenderAll();
+            sound_->Preload();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -109,8 +109,9 @@ class FormLooksTest : public QObject {
     }
 
     void windowIcon() {
+        // Set just after the first frame.
+        QTRY_VERIFY(!window_.form->windowIcon().isNull());
         const QIcon icon = window_.form->windowIcon();
-        QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
     }
 };
