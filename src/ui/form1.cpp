@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "ui/form_layout.h"
 #include "ui/form_table.h"
 #include "ui/input_gate.h"
+#include "ui/label_font.h"
 #include "ui/picture_place.h"
 #include "ui/svg_render.h"
 #include "ui/window_frontend.h"
@@ -64,6 +66,7 @@ Form1::Form1(std::unique_ptr<CuePlayer> sound)
 Form1::~Form1() = default;
 
 void Form1::SetUpFrame() {
+    QApplication::setFont(WithJapaneseFallback(QApplication::font()));
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ﾎﾟﾙｶﾐﾝ"));
     // No maximize button; minimize and close stay.

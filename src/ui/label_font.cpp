@@ -4,19 +4,30 @@
 
 namespace porukamin {
 
+namespace {
+
+QStringList JapaneseGothicFamilies() {
+    return {
+        QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+        QStringLiteral("IPAPGothic"),      QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("VL PGothic"),      QStringLiteral("Hiragino Kaku Gothic ProN"),
+    };
+}
+
+}  // namespace
+
 QFont LabelFont(qreal point_size) {
     QFont font;
-    font.setFamilies({
-        QStringLiteral("ＭＳ Ｐゴシック"),
-        QStringLiteral("MS PGothic"),
-        QStringLiteral("IPAPGothic"),
-        QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("VL PGothic"),
-        QStringLiteral("Hiragino Kaku Gothic ProN"),
-    });
+    font.setFamilies(JapaneseGothicFamilies());
     font.setPointSizeF(point_size);
     font.setBold(true);
     return font;
+}
+
+QFont WithJapaneseFallback(const QFont& font) {
+    QFont result = font;
+    result.setFamilies(QStringList{font.family()} + JapaneseGothicFamilies());
+    return result;
 }
 
 }  // namespace porukamin

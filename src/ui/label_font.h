@@ -8,4 +8,9 @@ namespace porukamin {
 // faces that stand in for it where it is not installed.
 QFont LabelFont(qreal point_size);
 
+// The same Japanese gothic as the fallback of a user-interface font (menus,
+// message boxes) for the glyphs its own face lacks, so that one Japanese face
+// serves the whole window instead of the system's fallback and ours.
+QFont WithJapaneseFallback(const QFont& font);
+
 }  // namespace porukamin
