@@ -86,7 +86,12 @@ def check_trace_from(program, mark, way):
     first_stop = next((i for i, text in enumerate(lines) if text == "stop sound"), len(lines))
     require(first_stop >= mark, f"the sound was stopped at line {first_stop}, before the "
             f"request (line {mark})")
-    require(lines[mark:] == WAYS[way],
+    # The game may finish the step it was in before the request reaches it
+    # (a pause that was just ending); from the first stop on, only the
+    # leaving steps may follow, once.
+    went_on = lines[mark:first_stop]
+    require(len(went_on) <= 4, f"the game went on for {went_on} after the {way}")
+    require(lines[first_stop:] == WAYS[way],
             f"the trace from the {way} on: {lines[mark:]}, expected {WAYS[way]}")
 
 
