@@ -73,7 +73,6 @@ class [[nodiscard]] Task {
         }
     }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
     bool Failed() const { return handle_ && handle_.done() && handle_.promise().error; }
     void RethrowIfFailed() const {

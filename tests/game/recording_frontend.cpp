@@ -100,7 +100,6 @@ double RecordingFrontend::NextRandom() {
 }
 
 void RecordingFrontend::CloseWindow() {
-    ++close_requests_;
     Record(trace::CloseWindow());
 }
 

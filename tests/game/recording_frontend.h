@@ -36,8 +36,6 @@ class RecordingFrontend : public Frontend {
     // ---- Scripting ----
     // Queues draws that land on the given positions out of n.
     void QueueDraws(int n, std::initializer_list<int> positions);
-    // Queues raw generator values.
-    void QueueRandom(double value) { random_.push_back(value); }
     // Once the queue is empty, draws come from generator.
     void UseGenerator(std::function<double()> generator) { generator_ = std::move(generator); }
     // With false, only the latest line is kept (for very long runs).
@@ -64,8 +62,6 @@ class RecordingFrontend : public Frontend {
     bool PromptVisible() const { return prompt_visible_; }
     bool MenuEnabled(Menu menu) const;
     bool Checked(MenuArray array, int index) const;
-    int OpenWaits() const { return static_cast<int>(waits_.size()); }
-    int CloseRequests() const { return close_requests_; }
 
     // Shared with the pending waits handed to the game.
     struct WaitRecord {
@@ -89,7 +85,6 @@ class RecordingFrontend : public Frontend {
     bool prompt_visible_ = true;
     bool menu_enabled_[6] = {true, true, true, true, true, true};
     bool checked_[3][3] = {{true, false, false}, {true, false, false}, {true, false, false}};
-    int close_requests_ = 0;
 };
 
 }  // namespace porukamin::testing
