@@ -12,7 +12,7 @@ from dataclasses import dataclass
 
 from harness import Failure
 
-LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp")
 
 MEMORISE_TEXT = "ゲームをスタートします。\nちゃんと記憶できましたか？"
 PLAY_OVER_TEXT = "１プレイ終了。\n次も頑張って！"

@@ -12,7 +12,7 @@ probe=$1
 recorder=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # In sanitizer builds: libpulse's own leftovers at exit are not ours.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/../../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 for tool in pulseaudio parec pactl; do
     if ! command -v "$tool" >/dev/null; then
