@@ -17,10 +17,10 @@
 #include "platform/sound/cue_player.h"
 #include "ui/form_layout.h"
 #include "ui/form_table.h"
+#include "ui/game_icon.h"
 #include "ui/input_gate.h"
 #include "ui/label_font.h"
 #include "ui/picture_place.h"
-#include "ui/svg_render.h"
 #include "ui/window_frontend.h"
 #include "ui/window_menus.h"
 #include "ui/window_placement.h"
@@ -194,7 +194,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         // to be exposed before it reaches the screen). A start command that
         // comes even sooner renders its looks and loads its sound itself.
         QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
-            setWindowIcon(RenderSvgIcon(QStringLiteral(":/art/icon.svg")));
+            setWindowIcon(GameIcon());
             looks_.RenderAll();
             sound_->Preload();
         });
