@@ -8,11 +8,13 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libsdl2-mixer-dev
   libgtest-dev
+  librsvg2-bin dpkg-dev
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libxcb1-dev libx11-dev procps python3 strace)
+             libxcb1-dev libx11-dev procps python3 strace
+             desktop-file-utils appstream lintian)
 fi
 
 missing=()

@@ -1,0 +1,227 @@
+"""An installed copy of the game and the checks a player would make of it:
+the tree a package or a staged install put down, and the program started
+from that tree under its own X server, as the desktop starts it."""
+
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e")
+sys.path.insert(0, E2E)
+
+from harness import SKIPPED, Failure, XServer, log, require, run_test  # noqa: E402
+from player import Player  # noqa: E402
+from program import MEMORISE_TEXT, Program  # noqa: E402
+from screen import TITLE, Screen  # noqa: E402
+from test_cue_files import CUE_NAMES, file_calls, wait_for_cue_opens  # noqa: E402
+
+ICON_SIDES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The sizes drawn for themselves: the window must show these very pixels.
+DRAWN_SIDES = (16, 22, 24)
+ICON_WITHIN = 5.0  # seconds after the first frame; the icon comes ~150 ms after it
+
+
+def need(tool):
+    """The path of tool; skips the test when it is not installed."""
+    path = shutil.which(tool)
+    if path is None:
+        log(f"{tool} is not installed")
+        raise SystemExit(SKIPPED)
+    return path
+
+
+def tree(root):
+    """Every file and link under root, as paths relative to it (folders
+    left out: a package owns those it shares with others too)."""
+    found = set()
+    for folder, dirs, files in os.walk(root):
+        for name in files + [d for d in dirs if os.path.islink(os.path.join(folder, d))]:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def desktop_entry(path):
+    """The keys of a desktop entry's main group."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                keys[key.strip()] = value.strip()
+    return keys
+
+
+def png_pixels(path):
+    """(width, height, ARGB words) of a PNG, read through ImageMagick."""
+    done = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "rgba:-"], capture_output=True)
+    require(done.returncode == 0, f"cannot read {path}: {done.stderr.decode().strip()}")
+    size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", path], capture_output=True,
+                          text=True).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    raw = done.stdout
+    require(len(raw) == width * height * 4, f"{path}: {len(raw)} bytes for {width}x{height}")
+    words = [raw[i + 3] << 24 | raw[i] << 16 | raw[i + 1] << 8 | raw[i + 2]
+             for i in range(0, len(raw), 4)]
+    return width, height, words
+
+
+def check_icon_theme(share):
+    """The hicolor icons under share: the scalable one, and a PNG of the
+    right size at every size; returns the PNG paths by side."""
+    app_id = app_id_of(share)
+    icons = os.path.join(share, "icons", "hicolor")
+    require(os.path.isfile(os.path.join(icons, "scalable", "apps", app_id + ".svg")),
+            "no scalable icon")
+    pngs = {}
+    for side in ICON_SIDES:
+        path = os.path.join(icons, f"{side}x{side}", "apps", app_id + ".png")
+        require(os.path.isfile(path), f"no {side} px icon at {path}")
+        with open(path, "rb") as png:
+            header = png.read(24)
+        require(header[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
+        width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+        require((width, height) == (side, side), f"{path} is {width}x{height}")
+        pngs[side] = path
+    return pngs
+
+
+def app_id_of(share):
+    entries = [n for n in os.listdir(os.path.join(share, "applications")) if n.endswith(".desktop")]
+    require(len(entries) == 1, f"desktop entries installed: {entries}")
+    return entries[0][:-len(".desktop")]
+
+
+def window_property(display, window_id, name, format_=None):
+    command = ["xprop", "-id", str(window_id), "-notype"]
+    if format_:
+        command += ["-f", name, format_, "=$0+\n"]
+    done = subprocess.run([*command, name], env=dict(os.environ, DISPLAY=display),
+                          capture_output=True, text=True)
+    return done.stdout.strip()
+
+
+def window_icons(display, window_id):
+    """The images of _NET_WM_ICON by side, once the window has one."""
+    deadline = time.monotonic() + ICON_WITHIN
+    while True:
+        text = window_property(display, window_id, "_NET_WM_ICON", "32c")
+        match = re.match(r"_NET_WM_ICON\s*=\s*(.*)", text, re.S)
+        if match and match.group(1).strip():
+            break
+        require(time.monotonic() < deadline, f"the window has no _NET_WM_ICON: {text!r}")
+        time.sleep(0.1)
+    words = [int(word) for word in match.group(1).replace("\n", "").split(",") if word.strip()]
+    images, at = {}, 0
+    while at + 2 <= len(words):
+        width, height = words[at], words[at + 1]
+        images[(width, height)] = words[at + 2:at + 2 + width * height]
+        at += 2 + width * height
+    return images
+
+
+def play_installed(args, command, folder, share, path=None, name="program"):
+    """Starts command (a path, or a name looked up in path) from a working
+    folder of its own and checks what the player sees: the window with its
+    caption, class and icon, the cue files opened from folder and nowhere
+    else, a play up to the memorise message, and the close box ending the
+    program with status 0. The program runs with a home folder of its own,
+    which must stay empty: the game writes no files."""
+    strace = need("strace")
+    need("xprop")
+    entry = desktop_entry(os.path.join(share, "applications", app_id_of(share) + ".desktop"))
+    pngs = check_icon_theme(share)
+    folder = os.path.realpath(folder)
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        elsewhere = os.path.join(scratch, "started here")
+        os.makedirs(elsewhere)
+        # Decoys: a program that looked for its cues in its working folder
+        # would open these.
+        for cue in CUE_NAMES:
+            shutil.copy2(os.path.join(folder, cue), os.path.join(elsewhere, cue))
+        strace_log = os.path.join(args.artefacts, f"{name}.strace.txt")
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        home = os.path.join(scratch, "home")
+        os.makedirs(home)
+        environment = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                       "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+                       "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+                       "XDG_STATE_HOME": os.path.join(home, ".local", "state")}
+        if path:
+            environment["PATH"] = os.pathsep.join([path, os.environ.get("PATH", "")])
+        with Program(command, server.display, args.artefacts, name=name, cwd=elsewhere,
+                     wrapper=[strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir",
+                              "-o", strace_log],
+                     environment=environment, leak_check=False) as program:
+            window = screen.main_window(timeout=30)
+            caption = window_property(server.display, window.id, "_NET_WM_NAME")
+            require(caption == f'_NET_WM_NAME = "{TITLE}"', f"the caption: {caption!r}")
+            classes = window_property(server.display, window.id, "WM_CLASS")
+            require(re.fullmatch(r'WM_CLASS = "[^"]*", "%s"' % re.escape(entry["StartupWMClass"]),
+                                 classes),
+                    f"{classes} does not match StartupWMClass={entry['StartupWMClass']}")
+            check_window_icon(window_icons(server.display, window.id), pngs)
+
+            player = Player(screen, window, program)
+            start = player.start()
+            program.wait_line("message " + MEMORISE_TEXT, start, timeout=20)
+            screen.wait_message_box(window)
+            wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
+            screen.screenshot(f"{name}-memorise")
+            window.request_close()
+            status = program.wait_exit(15)
+            require(status == 0, f"the close box ended the program with status {status}")
+        check_cue_opens(file_calls(strace_log, elsewhere), folder)
+        written = sorted(os.path.relpath(os.path.join(f, n), home)
+                         for f, dirs, files in os.walk(home) for n in dirs + files)
+        require(not written, f"the game wrote into its home folder: {written}")
+
+
+def check_window_icon(images, pngs):
+    sides = sorted(w for w, h in images if w == h)
+    log(f"window icon sizes: {sides}")
+    missing = [side for side in ICON_SIDES if (side, side) not in images]
+    require(not missing, f"the window icon lacks the sizes {missing} (has {sides})")
+    for side in DRAWN_SIDES:
+        width, height, theme = png_pixels(pngs[side])
+        shown = images[(side, side)]
+        differ = sum(1 for a, b in zip(shown, theme) if a != b)
+        require(differ == 0, f"the window's {side} px icon differs from the installed "
+                f"{side} px drawing in {differ} of {side * side} pixels")
+
+
+def check_cue_opens(calls, folder):
+    cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]
+    strays = sorted({p for p, _ in cue_calls if os.path.dirname(p) != folder})
+    require(not strays, f"cue files looked for outside {folder}: {strays}")
+    opened = {os.path.basename(p) for p, s in cue_calls if s >= 0}
+    missing = sorted(set(CUE_NAMES) - opened)
+    require(not missing, f"cue files never opened from {folder}: {missing}")
+    modules = [n for n in os.listdir(folder) if n.endswith(".so")]
+    require(modules, f"no sound module in {folder}")
+    for module in modules:
+        path = os.path.join(folder, module)
+        require(any(p == path and s >= 0 for p, s in calls), f"{path} was never opened")
+    log(f"all {len(CUE_NAMES)} cues and {len(modules)} sound module opened from {folder}")
+
+
+def check_relative_link(link, target):
+    """link is a symbolic link, written relative, that leads to target."""
+    require(os.path.islink(link), f"{link} is not a symbolic link")
+    written = os.readlink(link)
+    require(not os.path.isabs(written), f"{link} -> {written} is not relative")
+    require(os.path.realpath(link) == os.path.realpath(target),
+            f"{link} -> {written} leads to {os.path.realpath(link)}, not {target}")
+    mode = os.stat(target).st_mode
+    require(stat.S_ISREG(mode) and mode & stat.S_IXOTH, f"{target} is not an executable file")
+
+
+__all__ = ["Failure", "SKIPPED", "log", "require", "run_test", "need", "tree", "desktop_entry",
+           "check_icon_theme", "play_installed", "check_relative_link"]
