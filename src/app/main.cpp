@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "ui/form1.h"
+#include "ui/game_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    porukamin::Form1 window;
+    porukamin::GameWindow window;
     window.show();
     return QApplication::exec();
 }

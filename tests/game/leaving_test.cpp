@@ -90,7 +90,7 @@ TEST_P(Leaving, AbandonsTheChainAndWaitsOnNothing) {
     game.OnStartCommand();
     game.OnPlaceClick(1);
     game.OnHowToPlay();
-    game.OnCardsItem(1);
+    game.OnSettingsItem(SettingsMenu::CardCount, 1);
     EXPECT_TRUE(frontend.Trace().empty());
 }
 

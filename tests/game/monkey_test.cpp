@@ -65,7 +65,7 @@ class Monkey : public PlayFixture {
                 break;
             }
             case 7:
-                if (frontend.MenuEnabled(Menu::mnuSTART)) {
+                if (frontend.MenuEnabled(Menu::Start)) {
                     if (!game.Busy()) {
                         expected_hits_ = 0;
                     }
@@ -73,21 +73,13 @@ class Monkey : public PlayFixture {
                 }
                 break;
             case 8: {
-                if (!frontend.MenuEnabled(Menu::mnuGARA)) {
+                if (!frontend.MenuEnabled(Menu::FaceSet)) {
                     break;
                 }
                 const int index = std::uniform_int_distribution<int>(-1, 3)(rng);
-                switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
-                    case 0:
-                        game.OnFaceItem(index);
-                        break;
-                    case 1:
-                        game.OnCardsItem(index);
-                        break;
-                    default:
-                        game.OnSpeedItem(index);
-                        break;
-                }
+                const auto menu =
+                    static_cast<SettingsMenu>(std::uniform_int_distribution<int>(0, 2)(rng));
+                game.OnSettingsItem(menu, index);
                 break;
             }
             default:
@@ -122,9 +114,9 @@ TEST_F(Monkey, TenThousandSeriesKeepTheRecordSoundAndTheCountHonest) {
         const std::string& last = frontend.Trace().empty() ? "" : frontend.Trace().back();
         if (frontend.Waiting() && last.rfind("message 全プレイ終了。", 0) == 0) {
             ++series_rated;
-            ASSERT_EQ(frontend.CounterText(Counter::L1), std::to_string(expected_hits_))
+            ASSERT_EQ(frontend.CounterText(Counter::FirstTryFinds), std::to_string(expected_hits_))
                 << "series " << series_rated;
-            ASSERT_EQ(frontend.CounterText(Counter::L2), "5");
+            ASSERT_EQ(frontend.CounterText(Counter::Plays), "5");
             frontend.FinishWait();
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/control_names.h"
 #include "game/trace_lines.h"
 
 namespace porukamin::testing {
@@ -34,7 +35,7 @@ void RecordingFrontend::Record(std::string line) {
 }
 
 void RecordingFrontend::SetPicture(Place place, Stock look) {
-    pictures_[static_cast<int>(place)] = trace::StockName(look);
+    pictures_[static_cast<int>(place)] = names::Of(look);
     Record(trace::Picture(place, look));
 }
 
@@ -53,7 +54,7 @@ void RecordingFrontend::SetMenuEnabled(Menu menu, bool enabled) {
     Record(trace::MenuEnabled(menu, enabled));
 }
 
-void RecordingFrontend::SetChecked(MenuArray array, int index, bool checked) {
+void RecordingFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
     checked_[static_cast<int>(array)][index] = checked;
     Record(trace::Checked(array, index, checked));
 }
@@ -171,7 +172,7 @@ bool RecordingFrontend::MenuEnabled(Menu menu) const {
     return menu_enabled_[static_cast<int>(menu)];
 }
 
-bool RecordingFrontend::Checked(MenuArray array, int index) const {
+bool RecordingFrontend::Checked(SettingsMenu array, int index) const {
     return checked_[static_cast<int>(array)][index];
 }
 

@@ -24,7 +24,7 @@ class RecordingFrontend : public Frontend {
     void SetCounterText(Counter counter, std::string_view text) override;
     void SetPromptVisible(bool visible) override;
     void SetMenuEnabled(Menu menu, bool enabled) override;
-    void SetChecked(MenuArray array, int index, bool checked) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
     void PlayCue(Cue cue) override;
     void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
@@ -61,7 +61,7 @@ class RecordingFrontend : public Frontend {
     std::string CounterText(Counter counter) const;
     bool PromptVisible() const { return prompt_visible_; }
     bool MenuEnabled(Menu menu) const;
-    bool Checked(MenuArray array, int index) const;
+    bool Checked(SettingsMenu array, int index) const;
 
     // Shared with the pending waits handed to the game.
     struct WaitRecord {

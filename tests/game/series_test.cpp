@@ -63,8 +63,8 @@ TEST_F(Series, RatesTheSeriesByItsFirstClickFinds) {
             (Trace{"mnuSTART enabled", "mnuGARA enabled", "mnuKAZU enabled", "mnuSPEED enabled"}));
         EXPECT_EQ(
             std::count(trace.begin(), trace.end(), "message １プレイ終了。\r\n次も頑張って！"), 4);
-        EXPECT_EQ(frontend.CounterText(Counter::L1), std::to_string(c.hits));
-        EXPECT_EQ(frontend.CounterText(Counter::L2), "5");
+        EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), std::to_string(c.hits));
+        EXPECT_EQ(frontend.CounterText(Counter::Plays), "5");
         EXPECT_EQ(game.State().PlayNumber, 0);
         EXPECT_EQ(game.State().Hits, 0);
     }
@@ -86,22 +86,22 @@ TEST_F(Series, EachNewPlayEmptiesTheBoardAndCountsItself) {
 }
 
 TEST_F(Series, CountersKeepTheirLastNumbersUntilTheNextSeriesStarts) {
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "");  // blank before the first series
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "");
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "");  // blank before the first series
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "");
     PlaySeries(3);
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "3");
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "5");
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuSTART));
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "3");
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "5");
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Start));
 
     QueueDeal({1, 2, 3, 4, 5});
     game.OnStartCommand();
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "0");
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "1");
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "0");
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "1");
     EXPECT_EQ(game.State().PlayNumber, 1);
-    EXPECT_FALSE(frontend.MenuEnabled(Menu::mnuSTART));
-    EXPECT_FALSE(frontend.MenuEnabled(Menu::mnuGARA));
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuEND));
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuHELP));
+    EXPECT_FALSE(frontend.MenuEnabled(Menu::Start));
+    EXPECT_FALSE(frontend.MenuEnabled(Menu::FaceSet));
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Exit));
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Help));
 }
 
 TEST_F(Series, WarnsOnlyWhenTheFindTookEveryPossibleGuess) {
@@ -192,7 +192,7 @@ TEST_F(Series, IgnoresClicksThatAreNoGuesses) {
     const std::size_t before = frontend.Trace().size();
     game.OnPlaceClick(3);
     game.OnStartCommand();
-    game.OnFaceItem(1);
+    game.OnSettingsItem(SettingsMenu::Faces, 1);
     EXPECT_EQ(frontend.Trace().size(), before);
     frontend.FinishAllWaits();
     EXPECT_EQ(game.State().Misses, 2);

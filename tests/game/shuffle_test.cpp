@@ -113,7 +113,7 @@ TEST_F(Shuffle, ThreeCardsNeverTouchPositionsFourAndFive) {
                             }),
               2);
     // Every place in play ends face down.
-    for (Place place : {Place::Pic1, Place::Pic2, Place::Pic3}) {
+    for (Place place : {Place::Table1, Place::Table2, Place::Table3}) {
         EXPECT_EQ(frontend.PictureOf(place), "P00");
     }
 }
