@@ -102,17 +102,21 @@ TEST_F(Monkey, TenThousandSeriesKeepTheRecordSoundAndTheCountHonest) {
     frontend.KeepWholeTrace(false);
 
     const int series_wanted = 10000;
+    // Measured: about 780 steps a series. A game that stops rating series
+    // (a place left barred, a play that never ends) runs into the cap.
+    const int step_cap = series_wanted * 2000;
     int series_rated = 0;
     int step = 0;
     while (series_rated < series_wanted) {
+        ASSERT_LT(step, step_cap) << "only " << series_rated << " series rated in " << step
+                                  << " steps";
         Act(rng);
         ++step;
         CheckInvariants(step);
         if (HasFatalFailure()) {
             return;
         }
-        const std::string& last = frontend.Trace().empty() ? "" : frontend.Trace().back();
-        if (frontend.Waiting() && last.rfind("message 全プレイ終了。", 0) == 0) {
+        if (frontend.Waiting() && frontend.LastLine().starts_with("message 全プレイ終了。")) {
             ++series_rated;
             ASSERT_EQ(frontend.CounterText(Counter::FirstTryFinds), std::to_string(expected_hits_))
                 << "series " << series_rated;
@@ -120,6 +124,7 @@ TEST_F(Monkey, TenThousandSeriesKeepTheRecordSoundAndTheCountHonest) {
             frontend.FinishWait();
         }
     }
+    std::cout << step << " steps for " << series_rated << " series\n";
     EXPECT_EQ(series_rated, series_wanted);
 }
 

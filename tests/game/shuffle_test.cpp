@@ -22,12 +22,11 @@ class Shuffle : public PlayFixture {
     // Runs the opening of a play, checking the slots after every step.
     void OpenCheckingEveryStep() {
         game.OnStartCommand();
-        while (frontend.Waiting()) {
-            if (game.State().Slot(1) != 0) {
-                ASSERT_TRUE(SlotsArePermutation());
-            }
-            frontend.FinishWait();
-        }
+        frontend.FinishWaitsWhile([this] {
+            const bool sound = game.State().Slot(1) == 0 || SlotsArePermutation();
+            EXPECT_TRUE(sound) << "Slot is no permutation after: " << frontend.LastLine();
+            return sound;
+        });
         ASSERT_TRUE(SlotsArePermutation());
     }
 };
