@@ -104,7 +104,7 @@ TEST_F(Monkey, TenThousandSeriesKeepTheRecordSoundAndTheCountHonest) {
     const int series_wanted = 10000;
     // Measured: about 780 steps a series. A game that stops rating series
     // (a place left barred, a play that never ends) runs into the cap.
-    const int step_cap = series_wanted * 2000;
+    const int step_cap = series_wanted * 1500;
     int series_rated = 0;
     int step = 0;
     while (series_rated < series_wanted) {
