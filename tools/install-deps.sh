@@ -13,7 +13,8 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libxcb1-dev libx11-dev procps python3 strace
+             libxcb1-dev libx11-dev procps python3 strace openbox weston qt6-wayland
+             clang-format clang-tidy
              desktop-file-utils appstream lintian)
 fi
 

@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Builds ﾎﾟﾙｶﾐﾝ and runs every test: the release build, then the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Tests that need a real X
-# server get one from the Xvfb started here; nothing needs a display or a
-# sound card of the machine.
+# Builds ﾎﾟﾙｶﾐﾝ and runs every test: the sources against the formatting and
+# lint rules, the release build (warnings are errors), then the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Every test that needs an
+# X server, a window manager or a sound server starts its own; nothing needs
+# a display or a sound card of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --test
 
-# A private X server for the end-to-end tests.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 status=0
+step() { echo "=== $*"; }
+
+step "format"
+tools/lint.sh format || status=1
+
 for preset in release asan; do
-  echo "=== $preset: build"
+  step "$preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "=== $preset: tests"
+  if [[ $preset == release ]]; then
+    step "release: clang-tidy"
+    tools/lint.sh tidy build/release || status=1
+  fi
+  step "$preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
 exit $status

@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "first_frame_probe.h"
-#include "ui/window_controls.h"
-#include "ui/window_menus.h"
+#include "ui/game_window_controls.h"
+#include "ui/game_window_menus.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     window.setCentralWidget(client);
     QMenuBar* bar = window.menuBar();
     bar->setNativeMenuBar(false);
-    porukamin::WindowControls controls;
+    porukamin::GameWindowControls controls;
     porukamin::BuildMenuBar(*bar, controls);
     window.setFixedSize(bench::kClientWidth,
                         bench::kClientHeight + bar->heightForWidth(bench::kClientWidth));

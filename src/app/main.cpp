@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "ui/form1.h"
+#include "ui/game_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     // application id (the entry's file name).
     QApplication::setApplicationName(QStringLiteral("porukamin"));
     QGuiApplication::setDesktopFileName(QStringLiteral(PORUKAMIN_APP_ID));
-    porukamin::Form1 window;
+    porukamin::GameWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -12,32 +12,32 @@ namespace porukamin {
 constexpr Stock FaceImage(std::int16_t face_setting, std::int16_t value) {
     if (face_setting == 1) {
         if (value == 1) {
-            return Stock::P08;
+            return Stock::NumberFace1;
         }
         if (value == 2) {
-            return Stock::P09;
+            return Stock::NumberFace2;
         }
         if (value == 3) {
-            return Stock::P10;
+            return Stock::NumberFace3;
         }
         if (value == 4) {
-            return Stock::P11;
+            return Stock::NumberFace4;
         }
-        return Stock::P12;
+        return Stock::NumberFace5;
     }
     if (value == 1) {
-        return Stock::P01;
+        return Stock::IllustrationFace1;
     }
     if (value == 2) {
-        return Stock::P02;
+        return Stock::IllustrationFace2;
     }
     if (value == 3) {
-        return Stock::P03;
+        return Stock::IllustrationFace3;
     }
     if (value == 4) {
-        return Stock::P04;
+        return Stock::IllustrationFace4;
     }
-    return Stock::P05;
+    return Stock::IllustrationFace5;
 }
 
 }  // namespace porukamin

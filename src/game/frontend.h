@@ -32,7 +32,7 @@ class Frontend {
     virtual void SetCounterText(Counter counter, std::string_view text) = 0;
     virtual void SetPromptVisible(bool visible) = 0;
     virtual void SetMenuEnabled(Menu menu, bool enabled) = 0;
-    virtual void SetChecked(MenuArray array, int index, bool checked) = 0;
+    virtual void SetChecked(SettingsMenu array, int index, bool checked) = 0;
 
     // Starts the cue and returns at once; a new cue cuts the one playing.
     virtual void PlayCue(Cue cue) = 0;

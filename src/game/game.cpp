@@ -147,16 +147,16 @@ void Game::ShowFace(int position, std::int16_t value) {
     frontend_.SetPicture(TablePlace(position), FaceImage(value));
 }
 void Game::ShowBack(int position) {
-    frontend_.SetPicture(TablePlace(position), Stock::P00);
+    frontend_.SetPicture(TablePlace(position), Stock::CardBack);
 }
 void Game::ShowEmpty(int position) {
-    frontend_.SetPicture(TablePlace(position), Stock::P06);
+    frontend_.SetPicture(TablePlace(position), Stock::EmptyTablePlace);
 }
 void Game::ShowTargetFace(std::int16_t value) {
-    frontend_.SetPicture(Place::Pic0, FaceImage(value));
+    frontend_.SetPicture(Place::Target, FaceImage(value));
 }
 void Game::ShowTargetEmpty() {
-    frontend_.SetPicture(Place::Pic0, Stock::P07);
+    frontend_.SetPicture(Place::Target, Stock::EmptyTarget);
 }
 
 // ---- Random ------------------------------------------------------------
@@ -179,10 +179,10 @@ void Game::OnStartCommand() {
 
 Task Game::StartHandler() {
     GameState& s = state_;
-    frontend_.SetMenuEnabled(Menu::mnuSTART, false);
-    frontend_.SetMenuEnabled(Menu::mnuGARA, false);
-    frontend_.SetMenuEnabled(Menu::mnuKAZU, false);
-    frontend_.SetMenuEnabled(Menu::mnuSPEED, false);
+    frontend_.SetMenuEnabled(Menu::Start, false);
+    frontend_.SetMenuEnabled(Menu::FaceSet, false);
+    frontend_.SetMenuEnabled(Menu::CardCount, false);
+    frontend_.SetMenuEnabled(Menu::Speed, false);
 
     ShowTargetEmpty();
     for (int k = 1; k <= 5; ++k) {
@@ -190,8 +190,8 @@ Task Game::StartHandler() {
     }
 
     s.PlayNumber += 1;
-    frontend_.SetCounterText(Counter::L1, std::to_string(s.Hits));
-    frontend_.SetCounterText(Counter::L2, std::to_string(s.PlayNumber));
+    frontend_.SetCounterText(Counter::FirstTryFinds, std::to_string(s.Hits));
+    frontend_.SetCounterText(Counter::Plays, std::to_string(s.PlayNumber));
 
     frontend_.Reseed();
     for (int k = 1; k <= 5; ++k) {
@@ -360,7 +360,7 @@ Task Game::EndPlay() {
         co_await Message(std::string(texts::kTooManyTries));
     }
 
-    frontend_.SetCounterText(Counter::L1, std::to_string(s.Hits));
+    frontend_.SetCounterText(Counter::FirstTryFinds, std::to_string(s.Hits));
 
     frontend_.PlayCue(Cue::CardTurn);
     ShowFace(1, s.Slot(1));
@@ -381,10 +381,10 @@ Task Game::EndPlay() {
         co_return;
     }
 
-    frontend_.SetMenuEnabled(Menu::mnuSTART, true);
-    frontend_.SetMenuEnabled(Menu::mnuGARA, true);
-    frontend_.SetMenuEnabled(Menu::mnuKAZU, true);
-    frontend_.SetMenuEnabled(Menu::mnuSPEED, true);
+    frontend_.SetMenuEnabled(Menu::Start, true);
+    frontend_.SetMenuEnabled(Menu::FaceSet, true);
+    frontend_.SetMenuEnabled(Menu::CardCount, true);
+    frontend_.SetMenuEnabled(Menu::Speed, true);
     co_await Pause(800);
     co_await ShowFinalResult();
     s.PlayNumber = 0;
@@ -403,45 +403,35 @@ Task Game::ShowFinalResult() {
 
 // ---- Settings ----------------------------------------------------------
 
-void Game::OnFaceItem(int index) {
-    OnSettingsItem(MenuArray::mnuE, index);
-}
-void Game::OnCardsItem(int index) {
-    OnSettingsItem(MenuArray::mnuMAI, index);
-}
-void Game::OnSpeedItem(int index) {
-    OnSettingsItem(MenuArray::mnuSOKU, index);
-}
-
-void Game::OnSettingsItem(MenuArray array, int index) {
+void Game::OnSettingsItem(SettingsMenu menu, int index) {
     if (Busy() || unloaded_) {
         return;
     }
-    Run(SettingsItem(array, index));
+    Run(SettingsItem(menu, index));
 }
 
-Task Game::SettingsItem(MenuArray array, int index) {
-    if (index < 0 || index >= ItemCount(array)) {
+Task Game::SettingsItem(SettingsMenu menu, int index) {
+    if (index < 0 || index >= ItemCount(menu)) {
         co_return;
     }
     const auto code = static_cast<std::int16_t>(index + 1);
     std::string_view confirmation;
-    switch (array) {
-        case MenuArray::mnuE:
+    switch (menu) {
+        case SettingsMenu::Faces:
             state_.FaceSetting = code;
             confirmation = texts::kFaceChanged[static_cast<std::size_t>(index)];
             break;
-        case MenuArray::mnuMAI:
+        case SettingsMenu::CardCount:
             state_.CardsSetting = code;
             confirmation = texts::kCardsChanged[static_cast<std::size_t>(index)];
             break;
-        case MenuArray::mnuSOKU:
+        case SettingsMenu::Speed:
             state_.SpeedSetting = code;
             confirmation = texts::kSpeedChanged[static_cast<std::size_t>(index)];
             break;
     }
-    for (int item = 0; item < ItemCount(array); ++item) {
-        frontend_.SetChecked(array, item, item == index);
+    for (int item = 0; item < ItemCount(menu); ++item) {
+        frontend_.SetChecked(menu, item, item == index);
     }
     co_await Message(std::string(confirmation));
 }

@@ -27,17 +27,16 @@ class Game {
 
     // Form load: hides the prompt and sets the defaults.
     void OnLoad();
-    // mnuSTART: begins a series.
+    // The start command: begins a series of plays.
     void OnStartCommand();
-    // Pic1..Pic5: a click on table position 1..5.
+    // A click on table place 1..5, counted from the left.
     void OnPlaceClick(int position);
-    // The three settings item arrays, by item index (0-based).
-    void OnFaceItem(int index);   // mnuE
-    void OnCardsItem(int index);  // mnuMAI
-    void OnSpeedItem(int index);  // mnuSOKU
-    void OnHowToPlay();           // mnuASOBI
-    void OnVersion();             // mnuVER
-    void OnExitCommand();         // mnuEND
+    // An item of a settings menu, by its index (0-based) in the menu; an
+    // index outside the menu is ignored.
+    void OnSettingsItem(SettingsMenu menu, int index);
+    void OnHowToPlay();
+    void OnVersion();
+    void OnExitCommand();
     // The window is closing, whatever asked for it. Stops the sound and
     // abandons any running chain.
     void OnUnload();
@@ -50,7 +49,6 @@ class Game {
 
   private:
     void Run(Task chain);
-    void OnSettingsItem(MenuArray array, int index);
 
     Task StartHandler();
     Task ShuffleCards();
@@ -60,7 +58,7 @@ class Game {
     Task FirstTryHit();
     Task EndPlay();
     Task ShowFinalResult();
-    Task SettingsItem(MenuArray array, int index);
+    Task SettingsItem(SettingsMenu menu, int index);
     Task ShowText(std::string text);
 
     PauseAwaiter Pause(int milliseconds);

@@ -9,33 +9,56 @@
 namespace porukamin {
 
 // The six visible places: the target place and the five table places, left to right.
-enum class Place : int { Pic0 = 0, Pic1, Pic2, Pic3, Pic4, Pic5 };
+enum class Place : int { Target = 0, Table1, Table2, Table3, Table4, Table5 };
 
 constexpr Place TablePlace(int position) {
     return static_cast<Place>(position);
 }
 
 // The thirteen stored looks a place can take over.
-//   P00        card back
-//   P01..P05   illustration faces of the values 1..5
-//   P06        empty table place (no picture: the table green shows)
-//   P07        empty target place (no picture: the salmon shows)
-//   P08..P12   number faces of the values 1..5
-enum class Stock : int { P00 = 0, P01, P02, P03, P04, P05, P06, P07, P08, P09, P10, P11, P12 };
+enum class Stock : int {
+    CardBack = 0,
+    IllustrationFace1,  // illustration faces of the values 1..5
+    IllustrationFace2,
+    IllustrationFace3,
+    IllustrationFace4,
+    IllustrationFace5,
+    EmptyTablePlace,  // no picture: the table green shows
+    EmptyTarget,      // no picture: the salmon of the target panel shows
+    NumberFace1,      // number faces of the values 1..5
+    NumberFace2,
+    NumberFace3,
+    NumberFace4,
+    NumberFace5,
+};
 
 constexpr int kStockCount = 13;
 
-// L1 counts first-click finds, L2 counts plays of the series.
-enum class Counter : int { L1 = 0, L2 };
+// The two counters shown on the black panel.
+enum class Counter : int {
+    FirstTryFinds = 0,  // plays of the series whose target was found at the first click
+    Plays,              // plays of the series so far
+};
 
 // Menu bar entries whose enabled state the game changes or might change.
-enum class Menu : int { mnuSTART = 0, mnuEND, mnuGARA, mnuKAZU, mnuSPEED, mnuHELP };
+enum class Menu : int {
+    Start = 0,  // ｹﾞｰﾑｽﾀｰﾄ, a command on the bar itself
+    Exit,       // 終了, likewise
+    FaceSet,    // the submenu of the card faces
+    CardCount,  // the submenu of the number of cards
+    Speed,      // the submenu of the speed of the moves
+    Help,
+};
 
-// The three item arrays of the settings menus.
-enum class MenuArray : int { mnuE = 0, mnuMAI, mnuSOKU };
+// The three settings menus; each is a group of items with one checked.
+enum class SettingsMenu : int {
+    Faces = 0,  // 数字, ｲﾗｽﾄ
+    CardCount,  // ３枚, ４枚, ５枚
+    Speed,      // 遅め, 普通, 早い
+};
 
-constexpr int ItemCount(MenuArray array) {
-    return array == MenuArray::mnuE ? 2 : 3;
+constexpr int ItemCount(SettingsMenu array) {
+    return array == SettingsMenu::Faces ? 2 : 3;
 }
 
 // The five sound cues, one file each.

@@ -1,28 +1,15 @@
 #include "game/trace_lines.h"
 
+#include "game/control_names.h"
+
 namespace porukamin::trace {
 
-namespace {
-constexpr const char* kMenuNames[] = {"mnuSTART", "mnuEND",   "mnuGARA",
-                                      "mnuKAZU",  "mnuSPEED", "mnuHELP"};
-constexpr const char* kArrayNames[] = {"mnuE", "mnuMAI", "mnuSOKU"};
-}  // namespace
-
-std::string PlaceName(Place place) {
-    return "Pic" + std::to_string(static_cast<int>(place));
-}
-
-std::string StockName(Stock look) {
-    const int n = static_cast<int>(look);
-    return std::string(n < 10 ? "P0" : "P1") + std::to_string(n % 10);
-}
-
 std::string Picture(Place place, Stock look) {
-    return PlaceName(place) + " " + StockName(look);
+    return names::Of(place) + " " + names::Of(look);
 }
 
 std::string CounterText(Counter counter, std::string_view text) {
-    return std::string(counter == Counter::L1 ? "L1 " : "L2 ") + std::string(text);
+    return std::string(names::Of(counter)) + " " + std::string(text);
 }
 
 std::string Prompt(bool visible) {
@@ -30,11 +17,11 @@ std::string Prompt(bool visible) {
 }
 
 std::string MenuEnabled(Menu menu, bool enabled) {
-    return std::string(kMenuNames[static_cast<int>(menu)]) + (enabled ? " enabled" : " disabled");
+    return std::string(names::Of(menu)) + (enabled ? " enabled" : " disabled");
 }
 
-std::string Checked(MenuArray array, int index, bool checked) {
-    return std::string(kArrayNames[static_cast<int>(array)]) + "(" + std::to_string(index) +
+std::string Checked(SettingsMenu menu, int index, bool checked) {
+    return std::string(names::Of(menu)) + "(" + std::to_string(index) +
            (checked ? ") checked" : ") unchecked");
 }
 

@@ -11,14 +11,11 @@
 
 namespace porukamin::trace {
 
-std::string PlaceName(Place place);
-std::string StockName(Stock look);
-
 std::string Picture(Place place, Stock look);
 std::string CounterText(Counter counter, std::string_view text);
 std::string Prompt(bool visible);
 std::string MenuEnabled(Menu menu, bool enabled);
-std::string Checked(MenuArray array, int index, bool checked);
+std::string Checked(SettingsMenu menu, int index, bool checked);
 std::string PlayCue(Cue cue);
 std::string StopSound();
 std::string Pause(int ms);

@@ -29,7 +29,7 @@ void TracingFrontend::SetMenuEnabled(Menu menu, bool enabled) {
     inner_.SetMenuEnabled(menu, enabled);
 }
 
-void TracingFrontend::SetChecked(MenuArray array, int index, bool checked) {
+void TracingFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
     sink_(trace::Checked(array, index, checked));
     inner_.SetChecked(array, index, checked);
 }

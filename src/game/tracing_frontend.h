@@ -20,7 +20,7 @@ class TracingFrontend : public Frontend {
     void SetCounterText(Counter counter, std::string_view text) override;
     void SetPromptVisible(bool visible) override;
     void SetMenuEnabled(Menu menu, bool enabled) override;
-    void SetChecked(MenuArray array, int index, bool checked) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
     void PlayCue(Cue cue) override;
     void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;

@@ -1,16 +1,21 @@
 #include "platform/clock_random.h"
 
 #include <chrono>
+#include <utility>
 
 namespace porukamin {
 
-ClockRandom::ClockRandom() {
+std::uint64_t ClockRandom::ClockTicks() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks);
+}
+
+ClockRandom::ClockRandom(Clock clock) : clock_(std::move(clock)) {
     Reseed();
 }
 
 void ClockRandom::Reseed() {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    generator_.seed(static_cast<std::mt19937_64::result_type>(ticks));
+    generator_.seed(clock_());
 }
 
 double ClockRandom::Next() {

@@ -3,20 +3,26 @@
 // The random source of the game: a Mersenne twister seeded from the clock.
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace porukamin {
 
 class ClockRandom {
   public:
-    ClockRandom();
+    // Where the seeds come from: the high-resolution clock's ticks.
+    using Clock = std::function<std::uint64_t()>;
+    static std::uint64_t ClockTicks();
 
-    // Seeds the generator again from the high-resolution clock.
+    explicit ClockRandom(Clock clock = ClockTicks);
+
+    // Seeds the generator again from the clock.
     void Reseed();
     // The next value, uniform in [0, 1).
     double Next();
 
   private:
+    Clock clock_;
     std::mt19937_64 generator_;
 };
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "game/version_record.h"
+#include "game/texts.h"
 
 namespace porukamin {
 
@@ -26,7 +26,7 @@ QString MessageBoxText(std::string_view text) {
 
 QtMessage::QtMessage(QWidget* parent, std::string_view text, Frontend::Resume resume)
     : resume_(std::move(resume)) {
-    box_ = new QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription),
+    box_ = new QMessageBox(QMessageBox::NoIcon, FromUtf8(texts::kTitle),
                            QString(), QMessageBox::Ok, parent);
     box_->setTextFormat(Qt::PlainText);
     // A plain OK: some styles decorate standard buttons with an icon.

@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-#include "ui/form_layout.h"
+#include "ui/game_window_layout.h"
 #include "ui/svg_render.h"
 
 namespace porukamin {
@@ -13,16 +13,16 @@ constexpr int Index(Stock look) {
     return static_cast<int>(look);
 }
 
-constexpr int kFirstIllustration = Index(Stock::P01);
-constexpr int kLastIllustration = Index(Stock::P05);
-constexpr int kFirstNumber = Index(Stock::P08);
-constexpr int kLastNumber = Index(Stock::P12);
+constexpr int kFirstIllustration = Index(Stock::IllustrationFace1);
+constexpr int kLastIllustration = Index(Stock::IllustrationFace5);
+constexpr int kFirstNumber = Index(Stock::NumberFace1);
+constexpr int kLastNumber = Index(Stock::NumberFace5);
 
 }  // namespace
 
 QString ArtResource(Stock look) {
     const int i = Index(look);
-    if (look == Stock::P00) {
+    if (look == Stock::CardBack) {
         return QStringLiteral(":/art/back.svg");
     }
     if (i >= kFirstIllustration && i <= kLastIllustration) {
@@ -36,7 +36,7 @@ QString ArtResource(Stock look) {
 
 QString LookName(Stock look) {
     const int i = Index(look);
-    if (look == Stock::P00) {
+    if (look == Stock::CardBack) {
         return QStringLiteral("カードの裏");
     }
     if (i >= kFirstIllustration && i <= kLastIllustration) {
@@ -49,7 +49,7 @@ QString LookName(Stock look) {
 }
 
 QString PlaceAccessibleName(Place place, Stock look) {
-    const QString where = place == Place::Pic0
+    const QString where = place == Place::Target
                               ? QStringLiteral("探すカード")
                               : QStringLiteral("場所 %1").arg(static_cast<int>(place));
     return where + QStringLiteral("：") + LookName(look);

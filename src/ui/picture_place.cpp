@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "ui/form_layout.h"
+#include "ui/game_window_layout.h"
 
 namespace porukamin {
 

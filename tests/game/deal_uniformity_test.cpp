@@ -1,6 +1,7 @@
 // The deal with the program's own random source, re-seeded from the clock
 // before every deal as in play: all 120 arrangements must come up equally
-// often.
+// often. The clock is a fixed sequence of readings, spaced as a real clock's
+// are between deals, so the verdict is the same on every run.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/clock_random.h"
@@ -16,13 +18,26 @@
 namespace porukamin::testing {
 namespace {
 
+// Nanosecond readings starting at a plausible time of day, each a little
+// more than 11 microseconds after the one before, with a jitter.
+class SteppingClock {
+  public:
+    std::uint64_t operator()() {
+        now_ += 11'000 + (now_ * 2'654'435'761u >> 40) % 997;
+        return now_;
+    }
+
+  private:
+    std::uint64_t now_ = 1'797'000'000'000'000'000u;
+};
+
 class ClockRandomFrontend : public RecordingFrontend {
   public:
     void Reseed() override { random_.Reseed(); }
     double NextRandom() override { return random_.Next(); }
 
   private:
-    ClockRandom random_;
+    ClockRandom random_{SteppingClock()};
 };
 
 // Upper tail of the chi-square distribution (Wilson-Hilferty), ample for
@@ -58,6 +73,24 @@ TEST(DealUniformity, AllHundredTwentyArrangementsComeUpEquallyOften) {
     const double p = ChiSquareUpperTail(statistic, 119);
     std::cout << "chi-square " << statistic << " over 119 degrees of freedom, p = " << p << "\n";
     EXPECT_GT(p, 0.01);
+}
+
+TEST(DealUniformity, TheSameClockReadingsDealTheSameTables) {
+    const auto deals = [] {
+        ClockRandomFrontend frontend;
+        frontend.KeepWholeTrace(false);
+        std::vector<int> slots;
+        for (int deal = 0; deal < 50; ++deal) {
+            Game game(frontend);
+            game.OnLoad();
+            game.OnStartCommand();
+            for (int k = 1; k <= 5; ++k) {
+                slots.push_back(game.State().Slot(k));
+            }
+        }
+        return slots;
+    };
+    EXPECT_EQ(deals(), deals());
 }
 
 TEST(DealUniformity, ChiSquareTailMatchesKnownValues) {

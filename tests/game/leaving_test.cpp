@@ -27,15 +27,7 @@ class Leaving : public PlayFixture, public ::testing::WithParamInterface<Moment>
         game.OnStartCommand();
     }
 
-    bool UntilLastLine(const std::string& line) {
-        while (frontend.Waiting()) {
-            if (frontend.Trace().back() == line) {
-                return true;
-            }
-            frontend.FinishWait();
-        }
-        return false;
-    }
+    bool UntilLastLine(const std::string& line) { return frontend.FinishWaitsUntilLine(line); }
 
     void MissThenFind() {
         frontend.FinishAllWaits();
@@ -48,7 +40,7 @@ class Leaving : public PlayFixture, public ::testing::WithParamInterface<Moment>
         switch (moment) {
             case Moment::DealPause:
                 Start();
-                return frontend.Trace().back() == "pause 200";
+                return frontend.LastLine() == "pause 200";
             case Moment::MemoriseMessage:
                 Start();
                 return frontend.FinishWaitsUntilMessage("ゲームをスタートします。");
@@ -68,7 +60,7 @@ class Leaving : public PlayFixture, public ::testing::WithParamInterface<Moment>
                 Start();
                 MissThenFind();
                 SettleUntilNextDeal();
-                return frontend.Waiting() && frontend.Trace().back() == "pause 900";
+                return frontend.Waiting() && frontend.LastLine() == "pause 900";
             case Moment::RatingMessage:
                 game.MutableState().PlayNumber = 4;  // this is the fifth play
                 Start();
@@ -90,7 +82,7 @@ TEST_P(Leaving, AbandonsTheChainAndWaitsOnNothing) {
     game.OnStartCommand();
     game.OnPlaceClick(1);
     game.OnHowToPlay();
-    game.OnCardsItem(1);
+    game.OnSettingsItem(SettingsMenu::CardCount, 1);
     EXPECT_TRUE(frontend.Trace().empty());
 }
 

@@ -44,15 +44,15 @@ TEST(FaceImage, PicksTheFaceOfEachValueInBothSets) {
         Stock illustrations;
     };
     const Case cases[] = {
-        {1, Stock::P08, Stock::P01},
-        {2, Stock::P09, Stock::P02},
-        {3, Stock::P10, Stock::P03},
-        {4, Stock::P11, Stock::P04},
-        {5, Stock::P12, Stock::P05},
+        {1, Stock::NumberFace1, Stock::IllustrationFace1},
+        {2, Stock::NumberFace2, Stock::IllustrationFace2},
+        {3, Stock::NumberFace3, Stock::IllustrationFace3},
+        {4, Stock::NumberFace4, Stock::IllustrationFace4},
+        {5, Stock::NumberFace5, Stock::IllustrationFace5},
         // Anything that is not 1 to 4 shows the fifth face.
-        {0, Stock::P12, Stock::P05},
-        {6, Stock::P12, Stock::P05},
-        {-1, Stock::P12, Stock::P05},
+        {0, Stock::NumberFace5, Stock::IllustrationFace5},
+        {6, Stock::NumberFace5, Stock::IllustrationFace5},
+        {-1, Stock::NumberFace5, Stock::IllustrationFace5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -76,7 +76,7 @@ TEST(TracingFrontend, LogsEachCallThenHandsItOn) {
     TracingFrontend tracing(inner, [&log](const std::string& line) { log.push_back(line); });
     Game game(tracing);
     game.OnLoad();
-    game.OnCardsItem(2);
+    game.OnSettingsItem(SettingsMenu::CardCount, 2);
     inner.FinishWait();
     EXPECT_EQ(log, inner.Trace());
     EXPECT_EQ(log.back(), "message 「５枚」に変更しました。");

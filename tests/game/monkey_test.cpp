@@ -65,7 +65,7 @@ class Monkey : public PlayFixture {
                 break;
             }
             case 7:
-                if (frontend.MenuEnabled(Menu::mnuSTART)) {
+                if (frontend.MenuEnabled(Menu::Start)) {
                     if (!game.Busy()) {
                         expected_hits_ = 0;
                     }
@@ -73,21 +73,13 @@ class Monkey : public PlayFixture {
                 }
                 break;
             case 8: {
-                if (!frontend.MenuEnabled(Menu::mnuGARA)) {
+                if (!frontend.MenuEnabled(Menu::FaceSet)) {
                     break;
                 }
                 const int index = std::uniform_int_distribution<int>(-1, 3)(rng);
-                switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
-                    case 0:
-                        game.OnFaceItem(index);
-                        break;
-                    case 1:
-                        game.OnCardsItem(index);
-                        break;
-                    default:
-                        game.OnSpeedItem(index);
-                        break;
-                }
+                const auto menu =
+                    static_cast<SettingsMenu>(std::uniform_int_distribution<int>(0, 2)(rng));
+                game.OnSettingsItem(menu, index);
                 break;
             }
             default:
@@ -110,24 +102,29 @@ TEST_F(Monkey, TenThousandSeriesKeepTheRecordSoundAndTheCountHonest) {
     frontend.KeepWholeTrace(false);
 
     const int series_wanted = 10000;
+    // Measured: about 780 steps a series. A game that stops rating series
+    // (a place left barred, a play that never ends) runs into the cap.
+    const int step_cap = series_wanted * 1500;
     int series_rated = 0;
     int step = 0;
     while (series_rated < series_wanted) {
+        ASSERT_LT(step, step_cap) << "only " << series_rated << " series rated in " << step
+                                  << " steps";
         Act(rng);
         ++step;
         CheckInvariants(step);
         if (HasFatalFailure()) {
             return;
         }
-        const std::string& last = frontend.Trace().empty() ? "" : frontend.Trace().back();
-        if (frontend.Waiting() && last.rfind("message 全プレイ終了。", 0) == 0) {
+        if (frontend.Waiting() && frontend.LastLine().starts_with("message 全プレイ終了。")) {
             ++series_rated;
-            ASSERT_EQ(frontend.CounterText(Counter::L1), std::to_string(expected_hits_))
+            ASSERT_EQ(frontend.CounterText(Counter::FirstTryFinds), std::to_string(expected_hits_))
                 << "series " << series_rated;
-            ASSERT_EQ(frontend.CounterText(Counter::L2), "5");
+            ASSERT_EQ(frontend.CounterText(Counter::Plays), "5");
             frontend.FinishWait();
         }
     }
+    std::cout << step << " steps for " << series_rated << " series\n";
     EXPECT_EQ(series_rated, series_wanted);
 }
 

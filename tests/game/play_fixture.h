@@ -99,10 +99,9 @@ class PlayFixture : public ::testing::Test {
     // After a find: answers everything up to the pause before the next
     // play's deal, or to the end of the series.
     void SettleUntilNextDeal() {
-        while (frontend.Waiting() &&
-               !(frontend.Trace().back() == "pause 900" && game.State().Accepting == 0)) {
-            frontend.FinishWait();
-        }
+        frontend.FinishWaitsWhile([this] {
+            return !(frontend.LastLine() == "pause 900" && game.State().Accepting == 0);
+        });
     }
 
     RecordingFrontend frontend;

@@ -18,9 +18,7 @@ class WholePlay : public PlayFixture {
             game.OnPlaceClick(position);
             // Answer the messages; stop at the pause before the next play,
             // whose deal this test does not script.
-            while (frontend.Waiting() && frontend.Trace().back() != "pause 900") {
-                frontend.FinishWait();
-            }
+            frontend.FinishWaitsUntilLine("pause 900");
         }
         return frontend.TakeTrace();
     }

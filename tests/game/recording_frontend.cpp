@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/control_names.h"
 #include "game/trace_lines.h"
 
 namespace porukamin::testing {
@@ -34,7 +35,7 @@ void RecordingFrontend::Record(std::string line) {
 }
 
 void RecordingFrontend::SetPicture(Place place, Stock look) {
-    pictures_[static_cast<int>(place)] = trace::StockName(look);
+    pictures_[static_cast<int>(place)] = names::Of(look);
     Record(trace::Picture(place, look));
 }
 
@@ -53,7 +54,7 @@ void RecordingFrontend::SetMenuEnabled(Menu menu, bool enabled) {
     Record(trace::MenuEnabled(menu, enabled));
 }
 
-void RecordingFrontend::SetChecked(MenuArray array, int index, bool checked) {
+void RecordingFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
     checked_[static_cast<int>(array)][index] = checked;
     Record(trace::Checked(array, index, checked));
 }
@@ -92,7 +93,8 @@ double RecordingFrontend::NextRandom() {
     }
     if (random_.empty()) {
         ADD_FAILURE() << "the game drew more random numbers than the test scripted";
-        return 0.0;
+        // Not a constant: a deal that waits for a free place would never end.
+        return std::uniform_real_distribution<double>(0.0, 1.0)(unscripted_);
     }
     const double value = random_.front();
     random_.pop_front();
@@ -134,25 +136,41 @@ void RecordingFrontend::FinishWait() {
     wait->resume();
 }
 
-int RecordingFrontend::FinishAllWaits() {
+int RecordingFrontend::FinishWaitsWhile(const std::function<bool()>& keep_going) {
     int finished = 0;
-    while (Waiting()) {
+    while (Waiting() && keep_going()) {
+        if (finished == kWaitLimit) {
+            ADD_FAILURE() << "the game still waits after " << kWaitLimit
+                          << " pauses and messages; last line: " << LastLine();
+            break;
+        }
         FinishWait();
         ++finished;
     }
     return finished;
 }
 
+int RecordingFrontend::FinishAllWaits() {
+    return FinishWaitsWhile([] { return true; });
+}
+
+bool RecordingFrontend::FinishWaitsUntilLine(std::string_view line) {
+    FinishWaitsWhile([this, line] { return LastLine() != line; });
+    return Waiting() && LastLine() == line;
+}
+
 bool RecordingFrontend::FinishWaitsUntilMessage(std::string_view prefix) {
-    while (Waiting()) {
-        const std::string& last = trace_.back();
-        if (CurrentWaitKind() == WaitKind::Message && last.rfind("message ", 0) == 0 &&
-            std::string_view(last).substr(8).rfind(prefix, 0) == 0) {
-            return true;
-        }
-        FinishWait();
-    }
-    return false;
+    const auto message_open = [this, prefix] {
+        const std::string_view last = LastLine();
+        return CurrentWaitKind() == WaitKind::Message && last.starts_with("message ") &&
+               last.substr(8).starts_with(prefix);
+    };
+    FinishWaitsWhile([&message_open] { return !message_open(); });
+    return Waiting() && message_open();
+}
+
+std::string_view RecordingFrontend::LastLine() const {
+    return trace_.empty() ? std::string_view() : std::string_view(trace_.back());
 }
 
 std::vector<std::string> RecordingFrontend::TakeTrace() {
@@ -171,7 +189,7 @@ bool RecordingFrontend::MenuEnabled(Menu menu) const {
     return menu_enabled_[static_cast<int>(menu)];
 }
 
-bool RecordingFrontend::Checked(MenuArray array, int index) const {
+bool RecordingFrontend::Checked(SettingsMenu array, int index) const {
     return checked_[static_cast<int>(array)][index];
 }
 

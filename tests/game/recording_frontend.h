@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class RecordingFrontend : public Frontend {
     void SetCounterText(Counter counter, std::string_view text) override;
     void SetPromptVisible(bool visible) override;
     void SetMenuEnabled(Menu menu, bool enabled) override;
-    void SetChecked(MenuArray array, int index, bool checked) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
     void PlayCue(Cue cue) override;
     void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
@@ -47,10 +48,20 @@ class RecordingFrontend : public Frontend {
     WaitKind CurrentWaitKind() const;
     // Ends the pause or closes the message the game waits on.
     void FinishWait();
+    // Finishes waits while the game waits and keep_going() holds; returns
+    // how many. A game that is still waiting after kWaitLimit of them is
+    // stuck in a loop: the test fails instead of spinning.
+    static constexpr int kWaitLimit = 10000;
+    int FinishWaitsWhile(const std::function<bool()>& keep_going);
     // Finishes waits until the game waits on none; returns how many.
     int FinishAllWaits();
+    // Finishes waits until the last line of the trace is line; false if the
+    // game stopped waiting first.
+    bool FinishWaitsUntilLine(std::string_view line);
     // Finishes waits until a message whose text starts with prefix is open.
     bool FinishWaitsUntilMessage(std::string_view prefix);
+    // The last line of the trace, or "" when there is none.
+    std::string_view LastLine() const;
 
     // ---- Observations ----
     const std::vector<std::string>& Trace() const { return trace_; }
@@ -61,7 +72,7 @@ class RecordingFrontend : public Frontend {
     std::string CounterText(Counter counter) const;
     bool PromptVisible() const { return prompt_visible_; }
     bool MenuEnabled(Menu menu) const;
-    bool Checked(MenuArray array, int index) const;
+    bool Checked(SettingsMenu array, int index) const;
 
     // Shared with the pending waits handed to the game.
     struct WaitRecord {
@@ -76,6 +87,7 @@ class RecordingFrontend : public Frontend {
     std::vector<std::string> trace_;
     std::deque<double> random_;
     std::function<double()> generator_;
+    std::mt19937 unscripted_{1};  // draws after the script ran out, so a faulty game still ends
     bool keep_whole_trace_ = true;
     int draws_taken_ = 0;
     long paused_ms_ = 0;

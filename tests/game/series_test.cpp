@@ -53,6 +53,7 @@ TEST_F(Series, RatesTheSeriesByItsFirstClickFinds) {
         const std::string rating =
             std::string("message 全プレイ終了。\r\nおつかれさまでした！\r\n \r\n") + c.praise +
             "\r\n" + c.advice;
+        ASSERT_GE(trace.size(), 7u);
         ASSERT_EQ(trace.back(), rating);
         // The menus open again, 800 ms pass, the cue sounds, then the rating.
         const std::size_t n = trace.size();
@@ -63,8 +64,8 @@ TEST_F(Series, RatesTheSeriesByItsFirstClickFinds) {
             (Trace{"mnuSTART enabled", "mnuGARA enabled", "mnuKAZU enabled", "mnuSPEED enabled"}));
         EXPECT_EQ(
             std::count(trace.begin(), trace.end(), "message １プレイ終了。\r\n次も頑張って！"), 4);
-        EXPECT_EQ(frontend.CounterText(Counter::L1), std::to_string(c.hits));
-        EXPECT_EQ(frontend.CounterText(Counter::L2), "5");
+        EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), std::to_string(c.hits));
+        EXPECT_EQ(frontend.CounterText(Counter::Plays), "5");
         EXPECT_EQ(game.State().PlayNumber, 0);
         EXPECT_EQ(game.State().Hits, 0);
     }
@@ -86,22 +87,22 @@ TEST_F(Series, EachNewPlayEmptiesTheBoardAndCountsItself) {
 }
 
 TEST_F(Series, CountersKeepTheirLastNumbersUntilTheNextSeriesStarts) {
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "");  // blank before the first series
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "");
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "");  // blank before the first series
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "");
     PlaySeries(3);
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "3");
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "5");
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuSTART));
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "3");
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "5");
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Start));
 
     QueueDeal({1, 2, 3, 4, 5});
     game.OnStartCommand();
-    EXPECT_EQ(frontend.CounterText(Counter::L1), "0");
-    EXPECT_EQ(frontend.CounterText(Counter::L2), "1");
+    EXPECT_EQ(frontend.CounterText(Counter::FirstTryFinds), "0");
+    EXPECT_EQ(frontend.CounterText(Counter::Plays), "1");
     EXPECT_EQ(game.State().PlayNumber, 1);
-    EXPECT_FALSE(frontend.MenuEnabled(Menu::mnuSTART));
-    EXPECT_FALSE(frontend.MenuEnabled(Menu::mnuGARA));
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuEND));
-    EXPECT_TRUE(frontend.MenuEnabled(Menu::mnuHELP));
+    EXPECT_FALSE(frontend.MenuEnabled(Menu::Start));
+    EXPECT_FALSE(frontend.MenuEnabled(Menu::FaceSet));
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Exit));
+    EXPECT_TRUE(frontend.MenuEnabled(Menu::Help));
 }
 
 TEST_F(Series, WarnsOnlyWhenTheFindTookEveryPossibleGuess) {
@@ -140,12 +141,10 @@ TEST_F(Series, WarnsOnlyWhenTheFindTookEveryPossibleGuess) {
         }
         EXPECT_EQ(fresh_game.State().Misses, c.misses);
         fresh_game.OnPlaceClick(1);
-        while (fresh_frontend.Waiting() && fresh_frontend.Trace().back() != "pause 300") {
-            fresh_frontend.FinishWait();
-        }
+        fresh_frontend.FinishWaitsUntilLine("pause 300");
         const Trace trace = fresh_frontend.TakeTrace();
         const long warning = IndexOf(trace, "message ちょっと…かかりすぎ！");
-        EXPECT_EQ(warning >= 0, c.warns);
+        ASSERT_EQ(warning >= 1, c.warns);
         if (c.warns) {
             EXPECT_EQ(trace[static_cast<std::size_t>(warning - 1)], "cue k03.wav");
             // After the find is announced and before the table is revealed.
@@ -154,6 +153,8 @@ TEST_F(Series, WarnsOnlyWhenTheFindTookEveryPossibleGuess) {
         }
         // The reveal shows exactly the places in play, after one cue.
         const long reveal = IndexOf(trace, "L1 " + std::to_string(fresh_game.State().Hits)) + 1;
+        ASSERT_GE(reveal, 1) << "no count shown after the find";
+        ASSERT_LT(reveal + n + 1, static_cast<long>(trace.size()));
         EXPECT_EQ(trace[static_cast<std::size_t>(reveal)], "cue k00.wav");
         for (int k = 1; k <= n; ++k) {
             EXPECT_EQ(trace[static_cast<std::size_t>(reveal + k)].substr(0, 5),
@@ -192,7 +193,7 @@ TEST_F(Series, IgnoresClicksThatAreNoGuesses) {
     const std::size_t before = frontend.Trace().size();
     game.OnPlaceClick(3);
     game.OnStartCommand();
-    game.OnFaceItem(1);
+    game.OnSettingsItem(SettingsMenu::Faces, 1);
     EXPECT_EQ(frontend.Trace().size(), before);
     frontend.FinishAllWaits();
     EXPECT_EQ(game.State().Misses, 2);
@@ -212,6 +213,42 @@ TEST_F(Series, APlaceBarredInOnePlayTakesGuessesInTheNext) {
     game.OnPlaceClick(1);
     EXPECT_EQ(frontend.Trace().front(), "cue k00.wav");
 }
+
+// Every card count: each missed place takes no further guess in its play, and
+// all of them take guesses again in the next one, up to the rightmost.
+class BarredPlaces : public PlayFixture, public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(BarredPlaces, StayShutForTheirPlayAndOpenAgainInTheNext) {
+    UseSettings(GetParam(), 3, 1);
+    const int n = Cards();
+    DealAndOpen({1, 2, 3, 4, 5}, 1);
+    ASSERT_EQ(TargetPosition(), 1);
+    for (int k = 2; k <= n; ++k) {
+        ClickAndSettle(k);
+        ASSERT_EQ(game.State().Tried(k), 1) << "place " << k << " was not barred";
+    }
+    EXPECT_EQ(game.State().Misses, n - 1);
+    frontend.TakeTrace();
+    for (int k = 2; k <= n; ++k) {
+        ClickAndSettle(k);
+    }
+    EXPECT_EQ(frontend.TakeTrace(), Trace{}) << "a barred place took a guess";
+
+    game.OnPlaceClick(1);
+    SettleUntilNextDeal();
+    // The next play's target lies at the rightmost place, barred until now.
+    DealAndOpen({5, 4, 3, 2, 1}, n);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(game.State().Tried(k), 0) << "place " << k << " still barred";
+    }
+    frontend.TakeTrace();
+    game.OnPlaceClick(n);
+    const Trace trace = frontend.TakeTrace();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[2], "cue k01.wav") << "the first click at the freed place is no find";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeFourAndFiveCards, BarredPlaces, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace porukamin::testing

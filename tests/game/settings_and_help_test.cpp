@@ -13,35 +13,25 @@ class Commands : public PlayFixture {};
 
 TEST_F(Commands, EachSettingsItemStoresItsCodeMovesTheMarkAndConfirms) {
     struct Case {
-        MenuArray array;
+        SettingsMenu array;
         int index;
         std::int16_t GameState::*field;
         const char* message;
     };
     const Case cases[] = {
-        {MenuArray::mnuE, 1, &GameState::FaceSetting, "「ｲﾗｽﾄ」に変更しました。"},
-        {MenuArray::mnuE, 0, &GameState::FaceSetting, "「数字」に変更しました。"},
-        {MenuArray::mnuMAI, 1, &GameState::CardsSetting, "「４枚」に変更しました。"},
-        {MenuArray::mnuMAI, 2, &GameState::CardsSetting, "「５枚」に変更しました。"},
-        {MenuArray::mnuMAI, 0, &GameState::CardsSetting, "「３枚」に変更しました。"},
-        {MenuArray::mnuSOKU, 2, &GameState::SpeedSetting, "「早い」に変更しました。"},
-        {MenuArray::mnuSOKU, 0, &GameState::SpeedSetting, "「遅め」に変更しました。"},
-        {MenuArray::mnuSOKU, 1, &GameState::SpeedSetting, "「普通」に変更しました。"},
+        {SettingsMenu::Faces, 1, &GameState::FaceSetting, "「ｲﾗｽﾄ」に変更しました。"},
+        {SettingsMenu::Faces, 0, &GameState::FaceSetting, "「数字」に変更しました。"},
+        {SettingsMenu::CardCount, 1, &GameState::CardsSetting, "「４枚」に変更しました。"},
+        {SettingsMenu::CardCount, 2, &GameState::CardsSetting, "「５枚」に変更しました。"},
+        {SettingsMenu::CardCount, 0, &GameState::CardsSetting, "「３枚」に変更しました。"},
+        {SettingsMenu::Speed, 2, &GameState::SpeedSetting, "「早い」に変更しました。"},
+        {SettingsMenu::Speed, 0, &GameState::SpeedSetting, "「遅め」に変更しました。"},
+        {SettingsMenu::Speed, 1, &GameState::SpeedSetting, "「普通」に変更しました。"},
     };
     const char* const names[] = {"mnuE", "mnuMAI", "mnuSOKU"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        switch (c.array) {
-            case MenuArray::mnuE:
-                game.OnFaceItem(c.index);
-                break;
-            case MenuArray::mnuMAI:
-                game.OnCardsItem(c.index);
-                break;
-            case MenuArray::mnuSOKU:
-                game.OnSpeedItem(c.index);
-                break;
-        }
+        game.OnSettingsItem(c.array, c.index);
         EXPECT_EQ(game.State().*c.field, c.index + 1);
         Trace expected;
         for (int item = 0; item < ItemCount(c.array); ++item) {
@@ -58,22 +48,22 @@ TEST_F(Commands, EachSettingsItemStoresItsCodeMovesTheMarkAndConfirms) {
 }
 
 TEST_F(Commands, ChoosingTheMarkedItemAgainConfirmsAgainAndChangesNothingElse) {
-    game.OnCardsItem(0);
+    game.OnSettingsItem(SettingsMenu::CardCount, 0);
     frontend.FinishWait();
     const Trace first = frontend.TakeTrace();
-    game.OnCardsItem(0);
+    game.OnSettingsItem(SettingsMenu::CardCount, 0);
     frontend.FinishWait();
     EXPECT_EQ(frontend.TakeTrace(), first);
     EXPECT_EQ(game.State().CardsSetting, 1);
-    EXPECT_TRUE(frontend.Checked(MenuArray::mnuMAI, 0));
+    EXPECT_TRUE(frontend.Checked(SettingsMenu::CardCount, 0));
 }
 
 TEST_F(Commands, AnIndexOutsideTheGroupDoesNothing) {
-    game.OnFaceItem(2);
-    game.OnFaceItem(-1);
-    game.OnCardsItem(3);
-    game.OnSpeedItem(3);
-    game.OnSpeedItem(-1);
+    game.OnSettingsItem(SettingsMenu::Faces, 2);
+    game.OnSettingsItem(SettingsMenu::Faces, -1);
+    game.OnSettingsItem(SettingsMenu::CardCount, 3);
+    game.OnSettingsItem(SettingsMenu::Speed, 3);
+    game.OnSettingsItem(SettingsMenu::Speed, -1);
     EXPECT_TRUE(frontend.Trace().empty());
     EXPECT_FALSE(game.Busy());
     EXPECT_EQ(game.State().FaceSetting, 1);
@@ -82,11 +72,11 @@ TEST_F(Commands, AnIndexOutsideTheGroupDoesNothing) {
 }
 
 TEST_F(Commands, NewSettingsGovernTheNextDeal) {
-    game.OnCardsItem(2);  // five cards
+    game.OnSettingsItem(SettingsMenu::CardCount, 2);  // five cards
     frontend.FinishWait();
-    game.OnFaceItem(1);  // illustrations
+    game.OnSettingsItem(SettingsMenu::Faces, 1);  // illustrations
     frontend.FinishWait();
-    game.OnSpeedItem(2);  // fast
+    game.OnSettingsItem(SettingsMenu::Speed, 2);  // fast
     frontend.FinishWait();
     frontend.TakeTrace();
     DealAndOpen({5, 4, 3, 2, 1}, 5);
@@ -131,7 +121,7 @@ TEST_F(Commands, VersionShowsProductVersionAndNotice) {
 
 TEST_F(Commands, HelpWhileAGuessIsAwaitedLeavesTheGuessAwaited) {
     DealAndOpen({1, 2, 3, 4, 5}, 2);
-    const std::string target = frontend.PictureOf(Place::Pic0);
+    const std::string target = frontend.PictureOf(Place::Target);
     frontend.TakeTrace();
     game.OnHowToPlay();
     EXPECT_TRUE(game.Busy());
@@ -141,7 +131,7 @@ TEST_F(Commands, HelpWhileAGuessIsAwaitedLeavesTheGuessAwaited) {
     EXPECT_EQ(frontend.TakeTrace().size(), 2u);  // the two messages, nothing else
     EXPECT_EQ(game.State().Accepting, 1);
     EXPECT_TRUE(frontend.PromptVisible());
-    EXPECT_EQ(frontend.PictureOf(Place::Pic0), target);
+    EXPECT_EQ(frontend.PictureOf(Place::Target), target);
     game.OnPlaceClick(2);
     EXPECT_EQ(frontend.TakeTrace(),
               (Trace{"cue k00.wav", "Pic2 P09", "cue k01.wav", "message スゴイ！一発・発見！"}));

@@ -22,12 +22,11 @@ class Shuffle : public PlayFixture {
     // Runs the opening of a play, checking the slots after every step.
     void OpenCheckingEveryStep() {
         game.OnStartCommand();
-        while (frontend.Waiting()) {
-            if (game.State().Slot(1) != 0) {
-                ASSERT_TRUE(SlotsArePermutation());
-            }
-            frontend.FinishWait();
-        }
+        frontend.FinishWaitsWhile([this] {
+            const bool sound = game.State().Slot(1) == 0 || SlotsArePermutation();
+            EXPECT_TRUE(sound) << "Slot is no permutation after: " << frontend.LastLine();
+            return sound;
+        });
         ASSERT_TRUE(SlotsArePermutation());
     }
 };
@@ -113,7 +112,7 @@ TEST_F(Shuffle, ThreeCardsNeverTouchPositionsFourAndFive) {
                             }),
               2);
     // Every place in play ends face down.
-    for (Place place : {Place::Pic1, Place::Pic2, Place::Pic3}) {
+    for (Place place : {Place::Table1, Place::Table2, Place::Table3}) {
         EXPECT_EQ(frontend.PictureOf(place), "P00");
     }
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sound/cue_player.h"
-#include "ui/form1.h"
+#include "ui/game_window.h"
 #include "ui/picture_place.h"
 
 namespace ui_test {
@@ -38,8 +38,8 @@ class RecordingCuePlayer final : public porukamin::CuePlayer {
 // A loaded game window with a recording cue player.
 struct WindowUnderTest {
     std::shared_ptr<CueLog> cues = std::make_shared<CueLog>();
-    std::unique_ptr<porukamin::Form1> form =
-        std::make_unique<porukamin::Form1>(std::make_unique<RecordingCuePlayer>(cues));
+    std::unique_ptr<porukamin::GameWindow> form =
+        std::make_unique<porukamin::GameWindow>(std::make_unique<RecordingCuePlayer>(cues));
 
     template <typename T = QWidget>
     T* Control(const char* name) const {

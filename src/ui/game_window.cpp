@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/game_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,18 +12,20 @@
 #include <QTimer>
 #include <cmath>
 
+#include "game/control_names.h"
 #include "game/game.h"
+#include "game/texts.h"
 #include "game/tracing_frontend.h"
 #include "platform/sound/cue_player.h"
-#include "ui/form_layout.h"
-#include "ui/form_table.h"
-#include "ui/game_icon.h"
+#include "ui/game_window_layout.h"
+#include "ui/game_window_table.h"
 #include "ui/input_gate.h"
 #include "ui/label_font.h"
 #include "ui/picture_place.h"
-#include "ui/window_frontend.h"
-#include "ui/window_menus.h"
-#include "ui/window_placement.h"
+#include "ui/game_icon.h"
+#include "ui/game_window_frontend.h"
+#include "ui/game_window_menus.h"
+#include "ui/game_window_placement.h"
 
 namespace porukamin {
 
@@ -50,25 +52,25 @@ Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<CuePlayer> sound)
+GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
       looks_(devicePixelRatioF()) {
     SetUpFrame();
-    frontend_ = std::make_unique<WindowFrontend>(controls_, looks_, *sound_, *this,
+    frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                  [this] { CloseOnce(); });
     game_ = std::make_unique<Game>(TracedIfLogging(*frontend_, tracing_));
     ConnectCommands();
-    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::mnuEND),
+    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
                                         [this] { return game_->Busy(); });
     RunLoadHandler();
 }
 
-Form1::~Form1() = default;
+GameWindow::~GameWindow() = default;
 
-void Form1::SetUpFrame() {
+void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("ﾎﾟﾙｶﾐﾝ"));
+    setObjectName(QString::fromUtf8(names::kWindow));
+    setWindowTitle(QString::fromUtf8(texts::kTitle));
     // No maximize button; minimize and close stay.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -92,22 +94,22 @@ void Form1::SetUpFrame() {
     setFixedSize(width, height + bar->heightForWidth(width));
 }
 
-void Form1::ConnectCommands() {
-    connect(controls_.MenuAt(Menu::mnuSTART), &QAction::triggered, this,
+void GameWindow::ConnectCommands() {
+    connect(controls_.MenuAt(Menu::Start), &QAction::triggered, this,
             [this] { game_->OnStartCommand(); });
-    connect(controls_.MenuAt(Menu::mnuEND), &QAction::triggered, this,
+    connect(controls_.MenuAt(Menu::Exit), &QAction::triggered, this,
             [this] { game_->OnExitCommand(); });
     connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
     connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
 
-    for (const MenuArray array : {MenuArray::mnuE, MenuArray::mnuMAI, MenuArray::mnuSOKU}) {
-        for (int index = 0; index < ItemCount(array); ++index) {
-            QAction* item = controls_.ItemAt(array, index);
-            connect(item, &QAction::triggered, this, [this, item, array, index](bool checked) {
+    for (const SettingsMenu menu : {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+        for (int index = 0; index < ItemCount(menu); ++index) {
+            QAction* item = controls_.ItemAt(menu, index);
+            connect(item, &QAction::triggered, this, [this, item, menu, index](bool checked) {
                 // Qt flips the mark of a checkable item before telling us;
                 // undo that, the game sets every mark of the group itself.
                 item->setChecked(!checked);
-                OnSettingsItem(array, index);
+                game_->OnSettingsItem(menu, index);
             });
         }
     }
@@ -118,21 +120,7 @@ void Form1::ConnectCommands() {
     }
 }
 
-void Form1::OnSettingsItem(MenuArray array, int index) {
-    switch (array) {
-        case MenuArray::mnuE:
-            game_->OnFaceItem(index);
-            break;
-        case MenuArray::mnuMAI:
-            game_->OnCardsItem(index);
-            break;
-        case MenuArray::mnuSOKU:
-            game_->OnSpeedItem(index);
-            break;
-    }
-}
-
-void Form1::RunLoadHandler() {
+void GameWindow::RunLoadHandler() {
     // The sound cues are found beside the program, whatever folder it was
     // started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -143,7 +131,7 @@ void Form1::RunLoadHandler() {
     game_->OnLoad();
 }
 
-void Form1::PlaceOnScreen() {
+void GameWindow::PlaceOnScreen() {
     // Wayland lets no client place its own windows.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return;
@@ -157,20 +145,20 @@ void Form1::PlaceOnScreen() {
     move(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
 }
 
-void Form1::CloseOnce() {
+void GameWindow::CloseOnce() {
     if (closing_) {
         return;
     }
     close();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void GameWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
     game_->OnUnload();
     event->accept();
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void GameWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_once_) {
         return;
@@ -184,7 +172,7 @@ void Form1::showEvent(QShowEvent* event) {
     });
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);

@@ -248,4 +248,4 @@ class FormCommandsTest : public QObject {
 };
 
 QTEST_MAIN(FormCommandsTest)
-#include "form_commands_test.moc"
+#include "game_window_commands_test.moc"

@@ -16,7 +16,7 @@ class FormLayoutTest : public QObject {
     void initTestCase() { QVERIFY(window_.ShowAndWait()); }
 
     void windowFrame() {
-        porukamin::Form1& form = *window_.form;
+        porukamin::GameWindow& form = *window_.form;
         QCOMPARE(form.windowTitle(), QStringLiteral("ﾎﾟﾙｶﾐﾝ"));
         QWidget* client = form.centralWidget();
         QCOMPARE(client->size(), QSize(417, 266));
@@ -214,4 +214,4 @@ class FormLayoutTest : public QObject {
 };
 
 QTEST_MAIN(FormLayoutTest)
-#include "form_layout_test.moc"
+#include "game_window_layout_test.moc"

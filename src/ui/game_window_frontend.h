@@ -14,20 +14,20 @@ namespace porukamin {
 
 class CardLooks;
 class CuePlayer;
-struct WindowControls;
+struct GameWindowControls;
 
-class WindowFrontend final : public Frontend {
+class GameWindowFrontend final : public Frontend {
   public:
     // message_parent is the window the message boxes stand over; close_window
     // closes it.
-    WindowFrontend(const WindowControls& controls, const CardLooks& looks, CuePlayer& sound,
+    GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks, CuePlayer& sound,
                    QWidget& message_parent, std::function<void()> close_window);
 
     void SetPicture(Place place, Stock look) override;
     void SetCounterText(Counter counter, std::string_view text) override;
     void SetPromptVisible(bool visible) override;
     void SetMenuEnabled(Menu menu, bool enabled) override;
-    void SetChecked(MenuArray array, int index, bool checked) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
 
     void PlayCue(Cue cue) override;
     void StopSound() override;
@@ -41,7 +41,7 @@ class WindowFrontend final : public Frontend {
     void CloseWindow() override;
 
   private:
-    const WindowControls& controls_;
+    const GameWindowControls& controls_;
     const CardLooks& looks_;
     CuePlayer& sound_;
     QWidget& message_parent_;

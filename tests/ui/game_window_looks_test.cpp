@@ -117,4 +117,4 @@ class FormLooksTest : public QObject {
 };
 
 QTEST_MAIN(FormLooksTest)
-#include "form_looks_test.moc"
+#include "game_window_looks_test.moc"

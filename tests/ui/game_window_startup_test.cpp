@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "ui/window_placement.h"
+#include "ui/game_window_placement.h"
 #include "ui_fixture.h"
 
 using ui_test::WindowUnderTest;
@@ -84,4 +84,4 @@ class FormStartupTest : public QObject {
 };
 
 QTEST_MAIN(FormStartupTest)
-#include "form_startup_test.moc"
+#include "game_window_startup_test.moc"

@@ -210,4 +210,4 @@ class FormInputGateTest : public QObject {
 };
 
 QTEST_MAIN(FormInputGateTest)
-#include "form_input_gate_test.moc"
+#include "game_window_input_gate_test.moc"

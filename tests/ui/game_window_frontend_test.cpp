@@ -1,6 +1,6 @@
 // The game's front end on the window's own controls, without the game.
 
-#include "ui/window_frontend.h"
+#include "ui/game_window_frontend.h"
 
 #include <QAction>
 #include <QLabel>
@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "ui/card_looks.h"
-#include "ui/form_table.h"
+#include "ui/game_window_table.h"
 #include "ui/picture_place.h"
 #include "ui/svg_render.h"
-#include "ui/window_controls.h"
-#include "ui/window_menus.h"
+#include "ui/game_window_controls.h"
+#include "ui/game_window_menus.h"
 #include "ui_fixture.h"
 
 using porukamin::Cue;
@@ -31,19 +31,19 @@ constexpr QSize kCard(60, 85);
 struct Table {
     QWidget window;
     QMenuBar bar;
-    porukamin::WindowControls controls;
+    porukamin::GameWindowControls controls;
     std::shared_ptr<ui_test::CueLog> cues = std::make_shared<ui_test::CueLog>();
     ui_test::RecordingCuePlayer sound{cues};
     std::unique_ptr<porukamin::CardLooks> looks;
     int close_requests = 0;
-    std::unique_ptr<porukamin::WindowFrontend> frontend;
+    std::unique_ptr<porukamin::GameWindowFrontend> frontend;
 
     Table() {
         window.resize(417, 266);
         porukamin::BuildTable(window, controls);
         porukamin::BuildMenuBar(bar, controls);
         looks = std::make_unique<porukamin::CardLooks>(window.devicePixelRatioF());
-        frontend = std::make_unique<porukamin::WindowFrontend>(controls, *looks, sound, window,
+        frontend = std::make_unique<porukamin::GameWindowFrontend>(controls, *looks, sound, window,
                                                                [this] { ++close_requests; });
     }
 
@@ -78,13 +78,13 @@ class WindowFrontendTest : public QObject {
     void everyLookShowsItsArt_data() {
         QTest::addColumn<Stock>("look");
         QTest::addColumn<QString>("art");  // empty: no picture
-        QTest::newRow("P00 back") << Stock::P00 << ":/art/back.svg";
+        QTest::newRow("P00 back") << Stock::CardBack << ":/art/back.svg";
         for (int v = 1; v <= 5; ++v) {
             QTest::addRow("P0%d illustration", v)
                 << static_cast<Stock>(v) << QStringLiteral(":/art/illustration%1.svg").arg(v);
         }
-        QTest::newRow("P06 empty table place") << Stock::P06 << QString();
-        QTest::newRow("P07 empty target") << Stock::P07 << QString();
+        QTest::newRow("P06 empty table place") << Stock::EmptyTablePlace << QString();
+        QTest::newRow("P07 empty target") << Stock::EmptyTarget << QString();
         for (int v = 1; v <= 5; ++v) {
             QTest::addRow("P%02d number", 7 + v)
                 << static_cast<Stock>(7 + v) << QStringLiteral(":/art/number%1.svg").arg(v);
@@ -95,10 +95,10 @@ class WindowFrontendTest : public QObject {
         QFETCH(Stock, look);
         QFETCH(QString, art);
         Table table;
-        for (const Place place : {Place::Pic1, Place::Pic5, Place::Pic0}) {
+        for (const Place place : {Place::Table1, Place::Table5, Place::Target}) {
             // Start from another picture, so that a look that leaves the
             // place alone cannot pass.
-            table.frontend->SetPicture(place, Stock::P03);
+            table.frontend->SetPicture(place, Stock::IllustrationFace3);
             table.frontend->SetPicture(place, look);
             const QPixmap& shown = table.PlaceAt(place).Picture();
             if (art.isEmpty()) {
@@ -138,14 +138,14 @@ class WindowFrontendTest : public QObject {
 
     void backShowsItsBlueGroundInsideTheFrame() {
         Table table;
-        porukamin::PicturePlace& place = table.PlaceAt(Place::Pic2);
+        porukamin::PicturePlace& place = table.PlaceAt(Place::Table2);
         const QColor green(0, 128, 0);
         const QColor blue(1, 156, 216);
         QCOMPARE(ShareOfColour(place, green), 1.0);
-        table.frontend->SetPicture(Place::Pic2, Stock::P00);
+        table.frontend->SetPicture(Place::Table2, Stock::CardBack);
         QVERIFY(ShareOfColour(place, green) == 0.0);
         QVERIFY2(ShareOfColour(place, blue) > 0.2, "the back's ground");
-        table.frontend->SetPicture(Place::Pic2, Stock::P06);
+        table.frontend->SetPicture(Place::Table2, Stock::EmptyTablePlace);
         QCOMPARE(ShareOfColour(place, green), 1.0);
     }
 
@@ -156,14 +156,14 @@ class WindowFrontendTest : public QObject {
 
     void countersAndPrompt() {
         Table table;
-        table.frontend->SetCounterText(porukamin::Counter::L1, "3");
-        table.frontend->SetCounterText(porukamin::Counter::L2, "5");
-        QCOMPARE(table.controls.CounterAt(porukamin::Counter::L1)->text(), QStringLiteral("3"));
-        QCOMPARE(table.controls.CounterAt(porukamin::Counter::L2)->text(), QStringLiteral("5"));
-        QCOMPARE(table.controls.CounterAt(porukamin::Counter::L1)->objectName(),
+        table.frontend->SetCounterText(porukamin::Counter::FirstTryFinds, "3");
+        table.frontend->SetCounterText(porukamin::Counter::Plays, "5");
+        QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->text(), QStringLiteral("3"));
+        QCOMPARE(table.controls.CounterAt(porukamin::Counter::Plays)->text(), QStringLiteral("5"));
+        QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->objectName(),
                  QStringLiteral("L1"));
-        table.frontend->SetCounterText(porukamin::Counter::L1, "");
-        QCOMPARE(table.controls.CounterAt(porukamin::Counter::L1)->text(), QString());
+        table.frontend->SetCounterText(porukamin::Counter::FirstTryFinds, "");
+        QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->text(), QString());
 
         table.window.show();
         QLabel* prompt = table.controls.prompt;
@@ -183,12 +183,12 @@ class WindowFrontendTest : public QObject {
             porukamin::Menu menu;
             QAction* action;
         } menus[] = {
-            {porukamin::Menu::mnuSTART, named("mnuSTART")},
-            {porukamin::Menu::mnuEND, named("mnuEND")},
-            {porukamin::Menu::mnuGARA, table.bar.findChild<QMenu*>("mnuGARA")->menuAction()},
-            {porukamin::Menu::mnuKAZU, table.bar.findChild<QMenu*>("mnuKAZU")->menuAction()},
-            {porukamin::Menu::mnuSPEED, table.bar.findChild<QMenu*>("mnuSPEED")->menuAction()},
-            {porukamin::Menu::mnuHELP, table.bar.findChild<QMenu*>("mnuHELP")->menuAction()},
+            {porukamin::Menu::Start, named("mnuSTART")},
+            {porukamin::Menu::Exit, named("mnuEND")},
+            {porukamin::Menu::FaceSet, table.bar.findChild<QMenu*>("mnuGARA")->menuAction()},
+            {porukamin::Menu::CardCount, table.bar.findChild<QMenu*>("mnuKAZU")->menuAction()},
+            {porukamin::Menu::Speed, table.bar.findChild<QMenu*>("mnuSPEED")->menuAction()},
+            {porukamin::Menu::Help, table.bar.findChild<QMenu*>("mnuHELP")->menuAction()},
         };
         for (const auto& [menu, action] : menus) {
             QVERIFY(action);
@@ -198,17 +198,17 @@ class WindowFrontendTest : public QObject {
             QVERIFY(action->isEnabled());
         }
 
-        table.frontend->SetChecked(porukamin::MenuArray::mnuSOKU, 0, false);
-        table.frontend->SetChecked(porukamin::MenuArray::mnuSOKU, 2, true);
+        table.frontend->SetChecked(porukamin::SettingsMenu::Speed, 0, false);
+        table.frontend->SetChecked(porukamin::SettingsMenu::Speed, 2, true);
         QVERIFY(!named("mnuSOKU0")->isChecked());
         QVERIFY(!named("mnuSOKU1")->isChecked());
         QVERIFY(named("mnuSOKU2")->isChecked());
-        table.frontend->SetChecked(porukamin::MenuArray::mnuE, 1, true);
+        table.frontend->SetChecked(porukamin::SettingsMenu::Faces, 1, true);
         QVERIFY(named("mnuE1")->isChecked());
         QVERIFY(named("mnuE0")->isChecked());  // each mark is set on its own
         // An index outside the array is ignored, not a crash.
-        table.frontend->SetChecked(porukamin::MenuArray::mnuE, 2, true);
-        table.frontend->SetChecked(porukamin::MenuArray::mnuMAI, -1, true);
+        table.frontend->SetChecked(porukamin::SettingsMenu::Faces, 2, true);
+        table.frontend->SetChecked(porukamin::SettingsMenu::CardCount, -1, true);
     }
 
     void soundAndClosing() {
@@ -245,4 +245,4 @@ class WindowFrontendTest : public QObject {
 };
 
 QTEST_MAIN(WindowFrontendTest)
-#include "window_frontend_test.moc"
+#include "game_window_frontend_test.moc"

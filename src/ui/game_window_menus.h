@@ -4,10 +4,10 @@ class QMenuBar;
 
 namespace porukamin {
 
-struct WindowControls;
+struct GameWindowControls;
 
 // Fills the menu bar with the game's commands and submenus, in their order,
 // and records them in controls. Nothing is connected here.
-void BuildMenuBar(QMenuBar& bar, WindowControls& controls);
+void BuildMenuBar(QMenuBar& bar, GameWindowControls& controls);
 
 }  // namespace porukamin

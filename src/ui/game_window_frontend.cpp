@@ -1,4 +1,4 @@
-#include "ui/window_frontend.h"
+#include "ui/game_window_frontend.h"
 
 #include <QAction>
 #include <QLabel>
@@ -9,11 +9,11 @@
 #include "platform/sound/cue_player.h"
 #include "ui/card_looks.h"
 #include "ui/picture_place.h"
-#include "ui/window_controls.h"
+#include "ui/game_window_controls.h"
 
 namespace porukamin {
 
-WindowFrontend::WindowFrontend(const WindowControls& controls, const CardLooks& looks,
+GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks,
                                CuePlayer& sound, QWidget& message_parent,
                                std::function<void()> close_window)
     : controls_(controls),
@@ -24,56 +24,56 @@ WindowFrontend::WindowFrontend(const WindowControls& controls, const CardLooks& 
 
 // Each change only schedules a repaint: the pause that follows returns to
 // the event loop, which paints before the pause ends.
-void WindowFrontend::SetPicture(Place place, Stock look) {
+void GameWindowFrontend::SetPicture(Place place, Stock look) {
     PicturePlace* target = controls_.PlaceAt(place);
     target->SetPicture(looks_.Picture(look));
     target->setAccessibleName(PlaceAccessibleName(place, look));
 }
 
-void WindowFrontend::SetCounterText(Counter counter, std::string_view text) {
+void GameWindowFrontend::SetCounterText(Counter counter, std::string_view text) {
     controls_.CounterAt(counter)->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void WindowFrontend::SetPromptVisible(bool visible) {
+void GameWindowFrontend::SetPromptVisible(bool visible) {
     controls_.prompt->setVisible(visible);
 }
 
-void WindowFrontend::SetMenuEnabled(Menu menu, bool enabled) {
+void GameWindowFrontend::SetMenuEnabled(Menu menu, bool enabled) {
     controls_.MenuAt(menu)->setEnabled(enabled);
 }
 
-void WindowFrontend::SetChecked(MenuArray array, int index, bool checked) {
+void GameWindowFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
     if (QAction* item = controls_.ItemAt(array, index)) {
         item->setChecked(checked);
     }
 }
 
-void WindowFrontend::PlayCue(Cue cue) {
+void GameWindowFrontend::PlayCue(Cue cue) {
     sound_.Play(cue);
 }
 
-void WindowFrontend::StopSound() {
+void GameWindowFrontend::StopSound() {
     sound_.Stop();
 }
 
-std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
+std::unique_ptr<PendingWait> GameWindowFrontend::StartPause(int ms, Resume resume) {
     return std::make_unique<QtPause>(ms, std::move(resume));
 }
 
-std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
+std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text, Resume resume) {
     return std::make_unique<QtMessage>(&message_parent_, text, std::move(resume));
 }
 
-void WindowFrontend::Reseed() {
+void GameWindowFrontend::Reseed() {
     random_.Reseed();
 }
 
-double WindowFrontend::NextRandom() {
+double GameWindowFrontend::NextRandom() {
     return random_.Next();
 }
 
-void WindowFrontend::CloseWindow() {
+void GameWindowFrontend::CloseWindow() {
     close_window_();
 }
 

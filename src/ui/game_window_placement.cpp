@@ -1,6 +1,6 @@
-#include "ui/window_placement.h"
+#include "ui/game_window_placement.h"
 
-#include "ui/form_layout.h"
+#include "ui/game_window_layout.h"
 
 namespace porukamin {
 

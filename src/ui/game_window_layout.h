@@ -31,7 +31,7 @@ constexpr QRect ToPixels(TwipsRect r) {
 constexpr int kClientWidthTwips = 6255;
 constexpr int kClientHeightTwips = 3990;
 
-// Pic0 (the target place), then Pic1..Pic5 (the table, left to right).
+// The target place, then the five table places, left to right (by Place).
 constexpr std::array<TwipsRect, 6> kPlaces{{
     {960, 2280, 960, 1330},
     {240, 240, 960, 1330},
@@ -41,13 +41,13 @@ constexpr std::array<TwipsRect, 6> kPlaces{{
     {5040, 240, 960, 1330},
 }};
 
-constexpr TwipsRect kPrompt{360, 1920, 2295, 255};          // mes
-constexpr TwipsRect kHitsCaption{3120, 2280, 1215, 495};    // L01
-constexpr TwipsRect kPlaysCaption{3120, 2880, 1335, 495};   // L02
-constexpr TwipsRect kHitsCounter{4560, 2280, 1335, 495};    // L1
-constexpr TwipsRect kPlaysCounter{4560, 2880, 1335, 495};   // L2
-constexpr TwipsRect kTargetPanel{120, 1800, 2655, 2055};    // Shape1
-constexpr TwipsRect kCounterPanel{2880, 1920, 3135, 1815};  // Shape2
+constexpr TwipsRect kPrompt{360, 1920, 2295, 255};
+constexpr TwipsRect kHitsCaption{3120, 2280, 1215, 495};
+constexpr TwipsRect kPlaysCaption{3120, 2880, 1335, 495};
+constexpr TwipsRect kHitsCounter{4560, 2280, 1335, 495};
+constexpr TwipsRect kPlaysCounter{4560, 2880, 1335, 495};
+constexpr TwipsRect kTargetPanel{120, 1800, 2655, 2055};
+constexpr TwipsRect kCounterPanel{2880, 1920, 3135, 1815};
 
 // A card picture fills a place inside its two-pixel frame.
 constexpr int kCardWidth = 60;

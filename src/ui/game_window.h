@@ -8,25 +8,25 @@
 
 #include "platform/sound/cue_player.h"
 #include "ui/card_looks.h"
-#include "ui/window_controls.h"
+#include "ui/game_window_controls.h"
 
 namespace porukamin {
 
 class Frontend;
 class Game;
 class InputGate;
-class WindowFrontend;
+class GameWindowFrontend;
 
-class Form1 final : public QMainWindow {
+class GameWindow final : public QMainWindow {
     Q_OBJECT
 
   public:
     // sound plays the cues; by default the player of the cue files that lie
     // beside the program. The window is loaded, not yet shown.
-    explicit Form1(std::unique_ptr<CuePlayer> sound = nullptr);
-    ~Form1() override;
-    Form1(const Form1&) = delete;
-    Form1& operator=(const Form1&) = delete;
+    explicit GameWindow(std::unique_ptr<CuePlayer> sound = nullptr);
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
     // The game behind the window.
     Game& GameCore() { return *game_; }
@@ -39,15 +39,14 @@ class Form1 final : public QMainWindow {
   private:
     void SetUpFrame();
     void ConnectCommands();
-    void OnSettingsItem(MenuArray array, int index);
     void RunLoadHandler();
     void PlaceOnScreen();
     void CloseOnce();
 
     std::unique_ptr<CuePlayer> sound_;
     CardLooks looks_;
-    WindowControls controls_;
-    std::unique_ptr<WindowFrontend> frontend_;
+    GameWindowControls controls_;
+    std::unique_ptr<GameWindowFrontend> frontend_;
     std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // last: it asks the game, so it goes first

@@ -1,16 +1,17 @@
-#include "ui/form_table.h"
+#include "ui/game_window_table.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 #include <optional>
 
+#include "game/control_names.h"
 #include "ui/card_looks.h"
-#include "ui/form_layout.h"
+#include "ui/game_window_layout.h"
 #include "ui/label_font.h"
 #include "ui/panel_shape.h"
 #include "ui/picture_place.h"
-#include "ui/window_controls.h"
+#include "ui/game_window_controls.h"
 
 namespace porukamin {
 
@@ -30,18 +31,18 @@ const LabelLook kCaptionLook{15.75, layout::kYellow, std::nullopt, Qt::AlignHCen
 const LabelLook kCounterLook{18.0, layout::kBrightGreen, layout::kBlack,
                              Qt::AlignHCenter | Qt::AlignTop};
 
-void Name(QWidget& widget, const char* name) {
-    widget.setObjectName(QString::fromLatin1(name));
+void Name(QWidget& widget, std::string_view name) {
+    widget.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-void AddPanel(QWidget& table, const char* name, TwipsRect where, PanelCorners corners,
+void AddPanel(QWidget& table, std::string_view name, TwipsRect where, PanelCorners corners,
               const QColor& fill, const QColor& outline) {
     auto* panel = new PanelShape(corners, fill, outline, &table);
     Name(*panel, name);
     panel->setGeometry(layout::ToPixels(where));
 }
 
-QLabel* AddLabel(QWidget& table, const char* name, TwipsRect where, const QString& caption,
+QLabel* AddLabel(QWidget& table, std::string_view name, TwipsRect where, const QString& caption,
                  const LabelLook& look) {
     auto* label = new QLabel(caption, &table);
     Name(*label, name);
@@ -60,36 +61,36 @@ QLabel* AddLabel(QWidget& table, const char* name, TwipsRect where, const QStrin
 }
 
 PicturePlace* AddPlace(QWidget& table, Place place) {
-    const bool target = place == Place::Pic0;
+    const bool target = place == Place::Target;
     auto* widget = new PicturePlace(target ? layout::kSalmon : layout::kTableGreen, &table);
-    widget->setObjectName(QStringLiteral("Pic%1").arg(static_cast<int>(place)));
+    Name(*widget, names::Of(place));
     widget->setGeometry(layout::ToPixels(layout::kPlaces[static_cast<std::size_t>(place)]));
-    widget->setAccessibleName(PlaceAccessibleName(place, target ? Stock::P07 : Stock::P06));
+    widget->setAccessibleName(PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace));
     return widget;
 }
 
 }  // namespace
 
-void BuildTable(QWidget& table, WindowControls& controls) {
+void BuildTable(QWidget& table, GameWindowControls& controls) {
     // Later siblings are drawn above earlier ones.
-    AddPanel(table, "Shape2", layout::kCounterPanel, PanelCorners::Square, layout::kBlack,
+    AddPanel(table, names::kCounterPanel, layout::kCounterPanel, PanelCorners::Square, layout::kBlack,
              layout::kPaleGreen);
-    AddPanel(table, "Shape1", layout::kTargetPanel, PanelCorners::Rounded, layout::kSalmon,
+    AddPanel(table, names::kTargetPanel, layout::kTargetPanel, PanelCorners::Rounded, layout::kSalmon,
              layout::kSalmon);
 
-    controls.counters[static_cast<std::size_t>(Counter::L1)] =
-        AddLabel(table, "L1", layout::kHitsCounter, QString(), kCounterLook);
-    controls.counters[static_cast<std::size_t>(Counter::L2)] =
-        AddLabel(table, "L2", layout::kPlaysCounter, QString(), kCounterLook);
-    AddLabel(table, "L01", layout::kHitsCaption, QStringLiteral("正 解 数"), kCaptionLook);
-    AddLabel(table, "L02", layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"), kCaptionLook);
-    controls.prompt = AddLabel(table, "mes", layout::kPrompt,
+    controls.counters[static_cast<std::size_t>(Counter::FirstTryFinds)] =
+        AddLabel(table, names::Of(Counter::FirstTryFinds), layout::kHitsCounter, QString(), kCounterLook);
+    controls.counters[static_cast<std::size_t>(Counter::Plays)] =
+        AddLabel(table, names::Of(Counter::Plays), layout::kPlaysCounter, QString(), kCounterLook);
+    AddLabel(table, names::kHitsCaption, layout::kHitsCaption, QStringLiteral("正 解 数"), kCaptionLook);
+    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"), kCaptionLook);
+    controls.prompt = AddLabel(table, names::kPrompt, layout::kPrompt,
                                QStringLiteral("これと同じカードは？"), kPromptLook);
 
     for (int k = 1; k <= 5; ++k) {
         controls.places[static_cast<std::size_t>(k)] = AddPlace(table, TablePlace(k));
     }
-    controls.places[0] = AddPlace(table, Place::Pic0);
+    controls.places[0] = AddPlace(table, Place::Target);
 }
 
 }  // namespace porukamin

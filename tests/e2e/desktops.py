@@ -1,0 +1,98 @@
+"""Desktops the program meets besides a bare X server: a real window manager
+(openbox) on the test's own Xvfb, and a native Wayland compositor (Weston,
+shown as one window on that Xvfb). Both are Debian's packages, run with no
+configuration of their own."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from harness import Failure
+
+
+def _stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Openbox:
+    """openbox managing the X server on display: frames, title bars, focus
+    on click, transient dialogs centred over their parent."""
+
+    def __init__(self, display, artefacts):
+        env = dict(os.environ, DISPLAY=display)
+        self.log = open(os.path.join(artefacts, "openbox.log"), "wb")
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        # openbox owns the screen once it has set the supporting-WM property.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                   capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                return
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        _stop(self.process)
+        raise Failure("openbox did not start")
+
+    def stop(self):
+        _stop(self.process)
+        self.log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Weston:
+    """A Weston compositor shown as one window of the X server on display.
+    environment() is what a client needs to reach it natively."""
+
+    def __init__(self, display, artefacts, width=1280, height=992):
+        self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
+        os.chmod(self.runtime_dir, 0o700)
+        self.socket = "porukamin-test"
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir)
+        self.log = open(os.path.join(artefacts, "weston.log"), "wb")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", f"--socket={self.socket}",
+             f"--width={width}", f"--height={height}", "--idle-time=0"],
+            env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+        socket_path = os.path.join(self.runtime_dir, self.socket)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if os.path.exists(socket_path):
+                time.sleep(0.3)  # the socket is made before the output is shown
+                return
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        self.stop()
+        raise Failure("weston did not start")
+
+    def environment(self):
+        return {"XDG_RUNTIME_DIR": self.runtime_dir, "WAYLAND_DISPLAY": self.socket,
+                "QT_QPA_PLATFORM": "wayland"}
+
+    def stop(self):
+        _stop(self.process)
+        self.log.close()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
