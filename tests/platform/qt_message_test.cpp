@@ -15,6 +15,9 @@ using porukamin::QtMessage;
 
 namespace {
 
+// A strip along the top of the test window, like the game's card row.
+const QRect kCards(10, 10, 280, 60);
+
 QLabel* TextLabel(QMessageBox& box) {
     return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
 }
@@ -39,7 +42,7 @@ class QtMessageTest : public QObject {
 
     // The height the box's text needs for the given text.
     int TextHeight(const std::string& text) {
-        QtMessage message(window_, text, [] {});
+        QtMessage message(window_, kCards, text, [] {});
         QMessageBox* box = OpenBox();
         return TextLabel(*box)->sizeHint().height();
     }
@@ -57,7 +60,7 @@ class QtMessageTest : public QObject {
     }
 
     void boxLooksLikeTheGames() {
-        QtMessage message(window_, "「数字」に変更しました。", [] {});
+        QtMessage message(window_, kCards, "「数字」に変更しました。", [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -91,7 +94,7 @@ class QtMessageTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxText(text.toStdString()), shown);
-        QtMessage message(window_, text.toStdString(), [] {});
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
         QCOMPARE(OpenBox()->text(), shown);
     }
 
@@ -115,7 +118,7 @@ class QtMessageTest : public QObject {
     void closingTheBoxResumesOnceFromTheEventLoop() {
         QFETCH(int, way);
         int resumed = 0;
-        QtMessage message(window_, "text", [&] { ++resumed; });
+        QtMessage message(window_, kCards, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         switch (way) {
             case 0:
@@ -138,7 +141,7 @@ class QtMessageTest : public QObject {
 
     void destroyedWhileOpenClosesTheBoxWithoutResuming() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         QVERIFY(box->isVisible());
         message.reset();
@@ -150,7 +153,7 @@ class QtMessageTest : public QObject {
 
     void destroyedAfterOkBeforeTheResumeNeverResumes() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         message.reset();
         QTest::qWait(50);
@@ -162,9 +165,9 @@ class QtMessageTest : public QObject {
     void resumeMayDestroyTheMessageAndOpenTheNext() {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
-        message = std::make_unique<QtMessage>(window_, "first", [&] {
+        message = std::make_unique<QtMessage>(window_, kCards, "first", [&] {
             ++resumed;
-            message = std::make_unique<QtMessage>(window_, "second", [&] { ++resumed; });
+            message = std::make_unique<QtMessage>(window_, kCards, "second", [&] { ++resumed; });
         });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(resumed, 1);
