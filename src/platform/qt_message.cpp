@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -69,8 +71,6 @@ class GameMessageBox final : public QMessageBox {
                       owner),
           owner_(owner),
           keep_clear_(keep_clear) {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
         setTextFormat(Qt::PlainText);
         // A plain OK: some styles decorate standard buttons with an icon.
         button(QMessageBox::Ok)->setIcon(QIcon());
@@ -84,12 +84,12 @@ class GameMessageBox final : public QMessageBox {
 
   protected:
     void showEvent(QShowEvent* event) override {
+        if (!widened_) {
+            widened_ = true;
+            KeepWideEnoughForTitle();
+        }
         // QMessageBox fixes its size here, before the window is mapped.
         QMessageBox::showEvent(event);
-        const int title_width = TitleBarWidth(windowTitle(), TitleFont());
-        if (width() < title_width) {
-            setFixedWidth(title_width);
-        }
         Place();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
@@ -108,6 +108,20 @@ class GameMessageBox final : public QMessageBox {
     }
 
   private:
+    // QMessageBox sizes itself to its layout's minimum, again whenever the
+    // layout changes: an empty item across the layout's columns widens it.
+    void KeepWideEnoughForTitle() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid == nullptr) {
+            return;
+        }
+        const QMargins margins = grid->contentsMargins();
+        const int inner =
+            TitleBarWidth(windowTitle(), TitleFont()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
     void Place() {
         if (owner_ == nullptr || !WindowsPlaceThemselves()) {
             return;
@@ -143,6 +157,7 @@ class GameMessageBox final : public QMessageBox {
     QWidget* owner_;
     QRect keep_clear_;
     QMargins placed_with_;
+    bool widened_ = false;
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/qt_message.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -51,7 +54,9 @@ class QtMessageTest : public QObject {
     void init() {
         window_ = new QWidget;
         window_->resize(300, 200);
+        window_->move(20, 20);  // on the screen at scale 2 too: 400 x 300
         window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
     void cleanup() {
@@ -75,6 +80,77 @@ class QtMessageTest : public QObject {
         QCOMPARE(box->parentWidget(), window_);
         QVERIFY(!box->isModal());
         QCOMPARE(box->windowModality(), Qt::NonModal);
+    }
+
+    void boxIsADialogWithACloseButtonOnly() {
+        QtMessage message(window_, kCards, "ハズレ！", [] {});
+        const Qt::WindowFlags flags = OpenBox()->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
+    }
+
+    void boxLeavesTheCardsInSightOnTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one short line") << QStringLiteral("ハズレ！");
+        QTest::newRow("two lines") << QStringLiteral("１プレイ終了。\r\n次も頑張って！");
+    }
+
+    void boxLeavesTheCardsInSightOnTheScreen() {
+        QFETCH(QString, text);
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QMessageBox* box = OpenBox();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const QRect cards(window_->mapToGlobal(kCards.topLeft()), kCards.size());
+        QVERIFY2(!box->frameGeometry().intersects(cards), "the box covers the cards");
+        QVERIFY(window_->screen()->availableGeometry().contains(box->frameGeometry()));
+    }
+
+    // Qt's own Wayland title bar centres the title across the window and
+    // draws three buttons of 18 pixels, 5 apart, 8 from the right edge and 5
+    // from the title, in a 14 pixel font, with a border of 3 on each side.
+    void boxIsWideEnoughForQtsWaylandTitleBar_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ハズレ！") << QStringLiteral("ハズレ！");
+        QTest::newRow("発見です。") << QStringLiteral("発見です。");
+        QTest::newRow("１プレイ終了。") << QStringLiteral("１プレイ終了。\r\n次も頑張って！");
+    }
+
+    void boxIsWideEnoughForQtsWaylandTitleBar() {
+        QFETCH(QString, text);
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QMessageBox* box = OpenBox();
+        QFont font = box->font();
+        font.setPixelSize(14);
+        const int title = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+        const int buttons_and_gaps = 3 * 18 + 2 * 5 + 8 + 5;
+        const int border = 3;
+        QVERIFY2(
+            box->width() + 2 * border >= title + 2 * buttons_and_gaps,
+            qPrintable(QStringLiteral("%1 wide for a title of %2").arg(box->width()).arg(title)));
+    }
+
+    // As a modal box would, the box takes the focus back from its window.
+    void boxTakesTheKeyboardBackFromItsWindow() {
+        int resumed = 0;
+        QtMessage message(window_, kCards, "ハズレ！", [&] { ++resumed; });
+        QMessageBox* box = OpenBox();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+
+        box->showMinimized();
+        QTRY_VERIFY(box->isMinimized());
+        window_->activateWindow();
+        QTRY_VERIFY(!box->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(resumed, 1);
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window_);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), window_);
     }
 
     void lineBreaksBecomeNewlines_data() {
