@@ -31,8 +31,8 @@ int TitleBarWidth(const QString& title, const QFont& title_font);
 //
 // The box stands beside its parent window, never over keep_clear (a part of
 // the parent, in the parent's coordinates; see MessageBoxCorner), and is as
-// wide as its title needs. It is a dialog of the parent window: raised,
-// minimised and closed with it, with a close button and no others.
+// wide as its title needs. It is a dialog of the parent window (raised,
+// minimised and closed with it) that asks for a close button only.
 //
 // The box is not modal: Qt ignores the close request of a window that a modal
 // dialog blocks, and the game window's close box and exit command must work

@@ -21,7 +21,7 @@ from desktops import Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from managed import Frame, ManagedScreen
 from player import Player
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program
+from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program, TableTracker
 from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, TABLE_LEFTS, TABLE_TOP,
                     most_common)
 
@@ -122,7 +122,7 @@ def play_with_miss(player, checks):
     checks.check(box, "memorise")
     checks.keeps_keyboard_after_click(program, box)
     prompt = program.wait_line("prompt shown", start, timeout=60)
-    place, _ = player_target(player, start, prompt)
+    place = target_position(program, start, prompt)
     player.window.click_place(1 if place != 1 else 2)
     miss = program.wait_line("message ハズレ！", prompt, timeout=10)
     box = screen.wait_message_box(window)
@@ -143,12 +143,11 @@ def play_with_miss(player, checks):
     return mark
 
 
-def player_target(player, start, prompt):
-    from program import TableTracker
+def target_position(program, start, prompt):
     tracker = TableTracker()
-    for text in player.program.lines()[start:prompt + 1]:
+    for text in program.lines()[start:prompt + 1]:
         tracker.feed(text)
-    return tracker.target_position(), prompt
+    return tracker.target_position()
 
 
 def move_low(player):
