@@ -1,20 +1,164 @@
 #include "platform/qt_message.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "game/texts.h"
+#include "platform/message_placement.h"
 
 namespace porukamin {
 
 namespace {
 
+// The largest of the title fonts that common desktops use by default
+// (GNOME's is 11 pt bold; KDE's, Xfce's, openbox's and Qt's own Wayland title
+// bar's are smaller).
+constexpr double kTitlePointSize = 11.0;
+
+// The room a title bar keeps beside a centred title, in ems of its font:
+// Qt's Wayland title bar, which draws close, maximise and minimise buttons on
+// every window, keeps 77 pixels at the right for them at its 14 pixel font
+// (three buttons of 18, gaps of 5, a margin of 8 and 5 before the title).
+// The title is centred across the bar, so the same is needed at the left.
+constexpr double kButtonRoomEms = 77.0 / 14.0;
+
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The font a window manager is taken to draw titles in: the application's
+// title bar font, bold, at least as large as the largest common default.
+QFont TitleFont() {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() < kTitlePointSize) {
+        font.setPointSizeF(kTitlePointSize);
+    }
+    return font;
+}
+
+bool WindowsPlaceThemselves() {
+    // Wayland lets no client place its own windows.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The game's box: a dialog of its owner window that stands clear of a part of
+// the owner and hands the keyboard back to itself (see QtMessage).
+class GameMessageBox final : public QMessageBox {
+  public:
+    GameMessageBox(QWidget* owner, QRect keep_clear, const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, FromUtf8(texts::kTitle), QString(), QMessageBox::Ok,
+                      owner),
+          owner_(owner),
+          keep_clear_(keep_clear) {
+        setTextFormat(Qt::PlainText);
+        // A plain OK: some styles decorate standard buttons with an icon.
+        button(QMessageBox::Ok)->setIcon(QIcon());
+        setText(text);
+        // QMessageBox makes itself modal; see QtMessage for why not here.
+        setWindowModality(Qt::NonModal);
+        if (owner_ != nullptr) {
+            owner_->window()->installEventFilter(this);
+        }
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        if (!widened_) {
+            widened_ = true;
+            KeepWideEnoughForTitle();
+        }
+        // QMessageBox fixes its size here, before the window is mapped.
+        QMessageBox::showEvent(event);
+        Place();
+        // A window manager frames the window only once it is mapped; where
+        // the frame came out other than guessed, the box is placed again.
+        QTimer::singleShot(0, this, [this] {
+            if (FrameMargins(*this) != placed_with_) {
+                Place();
+            }
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && isVisible()) {
+            QTimer::singleShot(0, this, [this] { TakeFocusBack(); });
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+  private:
+    // QMessageBox sizes itself to its layout's minimum, again whenever the
+    // layout changes: an empty item across the layout's columns widens it.
+    void KeepWideEnoughForTitle() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid == nullptr) {
+            return;
+        }
+        const QMargins margins = grid->contentsMargins();
+        const int inner =
+            TitleBarWidth(windowTitle(), TitleFont()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    void Place() {
+        if (owner_ == nullptr || !WindowsPlaceThemselves()) {
+            return;
+        }
+        const QWidget& window = *owner_->window();
+        // Before the window manager has framed the box, take it to frame the
+        // box as it framed the owner.
+        QMargins margins = FrameMargins(*this);
+        if (margins.isNull()) {
+            margins = FrameMargins(window);
+        }
+        const MessageRoom room{
+            owner_->screen()->availableGeometry(),
+            window.frameGeometry(),
+            QRect(owner_->mapToGlobal(keep_clear_.topLeft()), keep_clear_.size()),
+        };
+        const QPoint corner = MessageBoxCorner(size().grownBy(margins), room);
+        setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), size()));
+        placed_with_ = margins;
+    }
+
+    void TakeFocusBack() {
+        if (!isVisible()) {
+            return;
+        }
+        if (isMinimized()) {
+            showNormal();
+        }
+        raise();
+        activateWindow();
+    }
+
+    QWidget* owner_;
+    QRect keep_clear_;
+    QMargins placed_with_;
+    bool widened_ = false;
+};
 
 }  // namespace
 
@@ -24,16 +168,16 @@ QString MessageBoxText(std::string_view text) {
     return converted;
 }
 
-QtMessage::QtMessage(QWidget* parent, std::string_view text, Frontend::Resume resume)
+int TitleBarWidth(const QString& title, const QFont& title_font) {
+    const int em = QFontInfo(title_font).pixelSize();
+    const int button_room = static_cast<int>(std::ceil(kButtonRoomEms * em));
+    return QFontMetrics(title_font).horizontalAdvance(title) + 2 * button_room;
+}
+
+QtMessage::QtMessage(QWidget* parent, QRect keep_clear, std::string_view text,
+                     Frontend::Resume resume)
     : resume_(std::move(resume)) {
-    box_ = new QMessageBox(QMessageBox::NoIcon, FromUtf8(texts::kTitle),
-                           QString(), QMessageBox::Ok, parent);
-    box_->setTextFormat(Qt::PlainText);
-    // A plain OK: some styles decorate standard buttons with an icon.
-    box_->button(QMessageBox::Ok)->setIcon(QIcon());
-    box_->setText(MessageBoxText(text));
-    // QMessageBox makes itself modal; see the class comment for why not here.
-    box_->setWindowModality(Qt::NonModal);
+    box_ = new GameMessageBox(parent, keep_clear, MessageBoxText(text));
     QObject::connect(box_, &QDialog::finished, &context_, [this] { OnFinished(); });
     box_->show();
 }

@@ -5,11 +5,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <string_view>
 
 #include "game/frontend.h"
 
+class QFont;
 class QMessageBox;
 class QWidget;
 
@@ -18,18 +20,29 @@ namespace porukamin {
 // The box's text: the game writes line breaks as "\r\n", the box wants "\n".
 QString MessageBoxText(std::string_view text);
 
+// How wide a window must be for a window manager to draw the whole title
+// in its title bar, given the font of the application's title bars.
+int TitleBarWidth(const QString& title, const QFont& title_font);
+
 // Shows text in a box with the game's title, no icon and one OK button, and
 // calls resume once, from the event loop, after the player closed the box.
 // Destroying the message while the box is open closes the box without
 // calling resume.
 //
+// The box stands beside its parent window, never over keep_clear (a part of
+// the parent, in the parent's coordinates; see MessageBoxCorner), and is as
+// wide as its title needs. It is a dialog of the parent window (raised,
+// minimised and closed with it) that asks for a close button only.
+//
 // The box is not modal: Qt ignores the close request of a window that a modal
 // dialog blocks, and the game window's close box and exit command must work
 // while a message is open. The game window drops the player's input itself
-// while the game waits (see the window's input gate).
+// while the game waits (see the window's input gate). Like a modal box, it
+// keeps the keyboard: whenever the parent window becomes active while the
+// box is open, the box is shown again and takes the focus back.
 class QtMessage final : public PendingWait {
   public:
-    QtMessage(QWidget* parent, std::string_view text, Frontend::Resume resume);
+    QtMessage(QWidget* parent, QRect keep_clear, std::string_view text, Frontend::Resume resume);
     ~QtMessage() override;
     QtMessage(const QtMessage&) = delete;
     QtMessage& operator=(const QtMessage&) = delete;

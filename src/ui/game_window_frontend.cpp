@@ -2,20 +2,21 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QRect>
 #include <utility>
 
 #include "platform/qt_message.h"
 #include "platform/qt_pause.h"
 #include "platform/sound/cue_player.h"
 #include "ui/card_looks.h"
-#include "ui/picture_place.h"
 #include "ui/game_window_controls.h"
+#include "ui/picture_place.h"
 
 namespace porukamin {
 
 GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks,
-                               CuePlayer& sound, QWidget& message_parent,
-                               std::function<void()> close_window)
+                                       CuePlayer& sound, QWidget& message_parent,
+                                       std::function<void()> close_window)
     : controls_(controls),
       looks_(looks),
       sound_(sound),
@@ -61,8 +62,20 @@ std::unique_ptr<PendingWait> GameWindowFrontend::StartPause(int ms, Resume resum
     return std::make_unique<QtPause>(ms, std::move(resume));
 }
 
-std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text, Resume resume) {
-    return std::make_unique<QtMessage>(&message_parent_, text, std::move(resume));
+std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text,
+                                                              Resume resume) {
+    return std::make_unique<QtMessage>(&message_parent_, CardRow(), text, std::move(resume));
+}
+
+// The table places, in the message parent's coordinates: a message asks
+// about the cards or follows what they show, so it leaves them in sight.
+QRect GameWindowFrontend::CardRow() const {
+    QRect row;
+    for (int k = 1; k <= 5; ++k) {
+        const QWidget* place = controls_.PlaceAt(TablePlace(k));
+        row |= QRect(place->mapTo(&message_parent_, QPoint(0, 0)), place->size());
+    }
+    return row;
 }
 
 void GameWindowFrontend::Reseed() {

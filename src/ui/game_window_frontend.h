@@ -8,6 +8,7 @@
 #include "game/frontend.h"
 #include "platform/clock_random.h"
 
+class QRect;
 class QWidget;
 
 namespace porukamin {
@@ -21,7 +22,7 @@ class GameWindowFrontend final : public Frontend {
     // message_parent is the window the message boxes stand over; close_window
     // closes it.
     GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks, CuePlayer& sound,
-                   QWidget& message_parent, std::function<void()> close_window);
+                       QWidget& message_parent, std::function<void()> close_window);
 
     void SetPicture(Place place, Stock look) override;
     void SetCounterText(Counter counter, std::string_view text) override;
@@ -41,6 +42,8 @@ class GameWindowFrontend final : public Frontend {
     void CloseWindow() override;
 
   private:
+    QRect CardRow() const;
+
     const GameWindowControls& controls_;
     const CardLooks& looks_;
     CuePlayer& sound_;

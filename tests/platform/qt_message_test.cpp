@@ -1,9 +1,12 @@
 #include "platform/qt_message.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -14,6 +17,9 @@ using porukamin::PendingWait;
 using porukamin::QtMessage;
 
 namespace {
+
+// A strip along the top of the test window, like the game's card row.
+const QRect kCards(10, 10, 280, 60);
 
 QLabel* TextLabel(QMessageBox& box) {
     return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -39,7 +45,7 @@ class QtMessageTest : public QObject {
 
     // The height the box's text needs for the given text.
     int TextHeight(const std::string& text) {
-        QtMessage message(window_, text, [] {});
+        QtMessage message(window_, kCards, text, [] {});
         QMessageBox* box = OpenBox();
         return TextLabel(*box)->sizeHint().height();
     }
@@ -48,7 +54,9 @@ class QtMessageTest : public QObject {
     void init() {
         window_ = new QWidget;
         window_->resize(300, 200);
+        window_->move(20, 20);  // on the screen at scale 2 too: 400 x 300
         window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
     void cleanup() {
@@ -57,7 +65,7 @@ class QtMessageTest : public QObject {
     }
 
     void boxLooksLikeTheGames() {
-        QtMessage message(window_, "「数字」に変更しました。", [] {});
+        QtMessage message(window_, kCards, "「数字」に変更しました。", [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -72,6 +80,77 @@ class QtMessageTest : public QObject {
         QCOMPARE(box->parentWidget(), window_);
         QVERIFY(!box->isModal());
         QCOMPARE(box->windowModality(), Qt::NonModal);
+    }
+
+    void boxIsADialogWithACloseButtonOnly() {
+        QtMessage message(window_, kCards, "ハズレ！", [] {});
+        const Qt::WindowFlags flags = OpenBox()->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
+    }
+
+    void boxLeavesTheCardsInSightOnTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one short line") << QStringLiteral("ハズレ！");
+        QTest::newRow("two lines") << QStringLiteral("１プレイ終了。\r\n次も頑張って！");
+    }
+
+    void boxLeavesTheCardsInSightOnTheScreen() {
+        QFETCH(QString, text);
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QMessageBox* box = OpenBox();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const QRect cards(window_->mapToGlobal(kCards.topLeft()), kCards.size());
+        QVERIFY2(!box->frameGeometry().intersects(cards), "the box covers the cards");
+        QVERIFY(window_->screen()->availableGeometry().contains(box->frameGeometry()));
+    }
+
+    // Qt's own Wayland title bar centres the title across the window and
+    // draws three buttons of 18 pixels, 5 apart, 8 from the right edge and 5
+    // from the title, in a 14 pixel font, with a border of 3 on each side.
+    void boxIsWideEnoughForQtsWaylandTitleBar_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ハズレ！") << QStringLiteral("ハズレ！");
+        QTest::newRow("発見です。") << QStringLiteral("発見です。");
+        QTest::newRow("１プレイ終了。") << QStringLiteral("１プレイ終了。\r\n次も頑張って！");
+    }
+
+    void boxIsWideEnoughForQtsWaylandTitleBar() {
+        QFETCH(QString, text);
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QMessageBox* box = OpenBox();
+        QFont font = box->font();
+        font.setPixelSize(14);
+        const int title = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+        const int buttons_and_gaps = 3 * 18 + 2 * 5 + 8 + 5;
+        const int border = 3;
+        QVERIFY2(
+            box->width() + 2 * border >= title + 2 * buttons_and_gaps,
+            qPrintable(QStringLiteral("%1 wide for a title of %2").arg(box->width()).arg(title)));
+    }
+
+    // As a modal box would, the box takes the focus back from its window.
+    void boxTakesTheKeyboardBackFromItsWindow() {
+        int resumed = 0;
+        QtMessage message(window_, kCards, "ハズレ！", [&] { ++resumed; });
+        QMessageBox* box = OpenBox();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+
+        box->showMinimized();
+        QTRY_VERIFY(box->isMinimized());
+        window_->activateWindow();
+        QTRY_VERIFY(!box->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(resumed, 1);
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window_);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), window_);
     }
 
     void lineBreaksBecomeNewlines_data() {
@@ -91,7 +170,7 @@ class QtMessageTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxText(text.toStdString()), shown);
-        QtMessage message(window_, text.toStdString(), [] {});
+        QtMessage message(window_, kCards, text.toStdString(), [] {});
         QCOMPARE(OpenBox()->text(), shown);
     }
 
@@ -115,7 +194,7 @@ class QtMessageTest : public QObject {
     void closingTheBoxResumesOnceFromTheEventLoop() {
         QFETCH(int, way);
         int resumed = 0;
-        QtMessage message(window_, "text", [&] { ++resumed; });
+        QtMessage message(window_, kCards, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         switch (way) {
             case 0:
@@ -138,7 +217,7 @@ class QtMessageTest : public QObject {
 
     void destroyedWhileOpenClosesTheBoxWithoutResuming() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         QVERIFY(box->isVisible());
         message.reset();
@@ -150,7 +229,7 @@ class QtMessageTest : public QObject {
 
     void destroyedAfterOkBeforeTheResumeNeverResumes() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         message.reset();
         QTest::qWait(50);
@@ -162,9 +241,9 @@ class QtMessageTest : public QObject {
     void resumeMayDestroyTheMessageAndOpenTheNext() {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
-        message = std::make_unique<QtMessage>(window_, "first", [&] {
+        message = std::make_unique<QtMessage>(window_, kCards, "first", [&] {
             ++resumed;
-            message = std::make_unique<QtMessage>(window_, "second", [&] { ++resumed; });
+            message = std::make_unique<QtMessage>(window_, kCards, "second", [&] { ++resumed; });
         });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(resumed, 1);

@@ -1,0 +1,86 @@
+"""The screen as the end-to-end tests see it under a window manager: the
+program's windows are framed (children of the window manager's frames, no
+longer of the root), so they are found through xdotool and measured with
+xwininfo and xprop, frame included."""
+
+import re
+import subprocess
+import time
+from dataclasses import dataclass
+
+from harness import Failure
+from screen import TITLE, Screen, WindowInfo
+
+
+@dataclass
+class Frame:
+    x: int
+    y: int
+    width: int
+    height: int
+
+    @property
+    def right(self):
+        return self.x + self.width
+
+    @property
+    def bottom(self):
+        return self.y + self.height
+
+    def intersects(self, other):
+        return (self.x < other.right and other.x < self.right and self.y < other.bottom
+                and other.y < self.bottom)
+
+    def inside(self, other):
+        return (other.x <= self.x and other.y <= self.y and self.right <= other.right
+                and self.bottom <= other.bottom)
+
+
+class ManagedScreen(Screen):
+    """Screen for a display with a window manager: windows() and
+    wait_closed() find framed windows; the rest is Screen's."""
+
+    def _run(self, *args):
+        return subprocess.run(list(map(str, args)), env=self.env, capture_output=True,
+                              text=True).stdout
+
+    def windows(self):
+        found = []
+        for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+            info = self._run("xwininfo", "-id", wid)
+            fields = {key: int(value) for key, value in re.findall(
+                r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)",
+                info, re.MULTILINE)}
+            if len(fields) != 4 or "IsViewable" not in info:
+                continue  # gone or unmapped meanwhile
+            owner = re.search(r"window id # (0x[0-9a-f]+)",
+                              self._run("xprop", "-id", wid, "WM_TRANSIENT_FOR"))
+            found.append(WindowInfo(int(wid), fields["Absolute upper-left X"],
+                                    fields["Absolute upper-left Y"], fields["Width"],
+                                    fields["Height"], int(owner.group(1), 16) if owner else 0))
+        return found
+
+    def frame(self, window):
+        """The window's outer rectangle on the screen, with the frame the
+        window manager drew around it."""
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
+                            self._run("xprop", "-id", window.id, "_NET_FRAME_EXTENTS"))
+        if extents is None:
+            raise Failure(f"window {window.id} has no frame extents")
+        left, right, top, bottom = map(int, extents.groups())
+        return Frame(window.x - left, window.y - top, window.width + left + right,
+                     window.height + top + bottom)
+
+    def visible(self, window_id):
+        return any(w.id == window_id for w in self.windows())
+
+    def focused(self):
+        text = self._run("xdotool", "getwindowfocus").strip()
+        return int(text) if text.isdigit() else 0
+
+    def wait_closed(self, box, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while self.visible(box.id):
+            if time.monotonic() > deadline:
+                raise Failure("a message box stayed open")
+            time.sleep(0.02)

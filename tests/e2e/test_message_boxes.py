@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The message boxes under a real window manager (openbox on the test's own
+X server), through a play with a miss and a later find and the start of a
+second play:
+
+- every box leaves the card row in sight and lies wholly on the screen,
+  also for a window moved so low that nothing fits below it;
+- every box shows its whole title: openbox cuts a title that has no room
+  with an ellipsis, so the title's ink in the box's title bar must span as
+  far as in the main window's, where there is room to spare;
+- a box keeps the keyboard: after a click on the game window, Return still
+  answers it; after the window is minimised and restored, the box is back,
+  focused, and Return answers it;
+- with a box open, the exit command still ends the program."""
+
+import os
+import tempfile
+import time
+
+from desktops import Openbox
+from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from managed import Frame, ManagedScreen
+from player import Player
+from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program, TableTracker
+from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, TABLE_LEFTS, TABLE_TOP,
+                    most_common)
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
+INK = 48  # how far a pixel must lie from its row's ground to count as ink
+
+
+def card_row(window):
+    """The screen rectangle of the five table places."""
+    left, top = window.point(TABLE_LEFTS[0], TABLE_TOP)
+    right, bottom = window.point(TABLE_LEFTS[-1] + PLACE_WIDTH, TABLE_TOP + PLACE_HEIGHT)
+    return Frame(window.info.x + left, window.info.y + top, right - left, bottom - top)
+
+
+def title_ink_span(picture, frame, client_top):
+    """The width of the title's ink in a window's title bar: the columns of
+    the bar that differ from their row's ground, leaving out the icon at the
+    left and the buttons at the right (columns inked over most of the bar's
+    height)."""
+    rows = range(frame.y + 2, client_top - 2)
+    grounds = {y: most_common(picture.area(frame.x, y, frame.width, 1)) for y in rows}
+
+    def inked(x, y):
+        return max(abs(a - b) for a, b in zip(picture.at(x, y), grounds[y])) > INK
+
+    heights = [sum(inked(x, y) for y in rows) for x in range(frame.x + 2, frame.right - 2)]
+    tall = [i for i, h in enumerate(heights) if h >= 0.6 * len(rows)]
+    middle = len(heights) // 2
+    left = max([i for i in tall if i < middle], default=-1) + 1
+    right = min([i for i in tall if i > middle], default=len(heights))
+    ink = [i for i in range(left, right) if heights[i] > 0]
+    return ink[-1] - ink[0] + 1 if ink else 0
+
+
+class BoxChecks:
+    def __init__(self, screen, window):
+        self.screen = screen
+        self.window = window
+        self.main_title = None
+
+    def check(self, box, label):
+        """The box's place and its title."""
+        screen, window = self.screen, self.window
+        frame = screen.frame(box)
+        cards = card_row(window)
+        shot = screen.screenshot(label)
+        log(f"{label}: box frame {frame}, cards {cards} ({shot})")
+        require(frame.inside(Frame(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)),
+                f"{label}: the box {frame} is not wholly on the screen")
+        require(not frame.intersects(cards), f"{label}: the box {frame} covers the cards {cards}")
+        picture = screen.grab("root")
+        if self.main_title is None:
+            self.main_title = title_ink_span(picture, screen.frame(window.info), window.info.y)
+        title = title_ink_span(picture, frame, box.y)
+        log(f"{label}: title ink {title} px wide, {self.main_title} px on the main window")
+        require(abs(title - self.main_title) <= 1,
+                f"{label}: the title shows {title} px of ink, {self.main_title} px in full: cut")
+
+    def keeps_keyboard_after_click(self, program, box):
+        """A click on a card of the game window, then Return to whatever has
+        the focus."""
+        screen, window = self.screen, self.window
+        x, y = window.place_centre(1)
+        require(not screen.frame(box).intersects(Frame(window.info.x + x, window.info.y + y, 1, 1)),
+                "the box covers the first card")
+        mark = program.count()
+        screen.click(window.id, x, y)
+        time.sleep(0.3)
+        screen.xdotool("key", "Return")
+        screen.wait_closed(box)
+        program.wait_line(lambda text: True, mark, timeout=5)
+
+    def back_after_minimise(self, program, box):
+        screen = self.screen
+        screen.xdotool("windowminimize", "--sync", self.window.id)
+        deadline = time.monotonic() + 5
+        while screen.visible(self.window.id) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        require(not screen.visible(self.window.id), "the window did not minimise")
+        screen.xdotool("windowactivate", "--sync", self.window.id)
+        deadline = time.monotonic() + 5
+        while screen.focused() != box.id and time.monotonic() < deadline:
+            time.sleep(0.05)
+        require(screen.visible(box.id), "the box is not shown after the window was restored")
+        require(screen.focused() == box.id,
+                f"window {screen.focused()} has the focus after the restore, not the box")
+        mark = program.count()
+        screen.xdotool("key", "Return")
+        screen.wait_closed(box)
+        program.wait_line(lambda text: True, mark, timeout=5)
+
+
+def play_with_miss(player, checks):
+    program, screen, window = player.program, player.screen, player.window
+    start = player.start()
+    program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+    box = screen.wait_message_box(window)
+    checks.check(box, "memorise")
+    checks.keeps_keyboard_after_click(program, box)
+    prompt = program.wait_line("prompt shown", start, timeout=60)
+    place = target_position(program, start, prompt)
+    player.window.click_place(1 if place != 1 else 2)
+    miss = program.wait_line("message ハズレ！", prompt, timeout=10)
+    box = screen.wait_message_box(window)
+    checks.check(box, "miss")
+    player.answer_box()
+    time.sleep(0.2)  # the guess is taken once the game is back from the box
+    player.window.click_place(place)
+    again = program.wait_line("message 発見です。", miss, timeout=10)
+    box = screen.wait_message_box(window)
+    checks.check(box, "later-find")
+    player.answer_box()
+    program.wait_line("message " + PLAY_OVER_TEXT, again, timeout=10)
+    box = screen.wait_message_box(window)
+    checks.check(box, "play-over")
+    move_low(player)
+    mark = program.count()
+    player.answer_box()
+    return mark
+
+
+def target_position(program, start, prompt):
+    tracker = TableTracker()
+    for text in program.lines()[start:prompt + 1]:
+        tracker.feed(text)
+    return tracker.target_position()
+
+
+def move_low(player):
+    """Moves the window so low that its panels leave the screen."""
+    screen, window = player.screen, player.window
+    frame = screen.frame(window.info)
+    screen.xdotool("windowmove", "--sync", window.id, frame.x, SCREEN_HEIGHT - frame.height // 2)
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        moved = [w for w in screen.windows() if w.id == window.id]
+        if moved and moved[0].y != window.info.y:
+            window.info = moved[0]
+            return
+        time.sleep(0.05)
+    raise Failure("the window did not move")
+
+
+def low_window_play(player, checks, mark):
+    """The next play, with the window low on the screen: the box goes above
+    it; then a minimise and a restore with the box open."""
+    screen, window, program = player.screen, player.window, player.program
+    program.wait_line("message " + MEMORISE_TEXT, mark, timeout=15)
+    box = screen.wait_message_box(window)
+    checks.check(box, "memorise-low-window")
+    require(screen.frame(box).bottom <= screen.frame(window.info).y,
+            "the box of a window low on the screen is not above it")
+    checks.back_after_minimise(program, box)
+    return mark
+
+
+def exit_with_box_open(player, mark):
+    """A guess, and the exit command while its box is open."""
+    screen, window, program = player.screen, player.window, player.program
+    program.wait_line("prompt shown", mark, timeout=60)
+    guess = program.count()
+    window.click_place(1)
+    program.wait_line(lambda text: text.startswith("message "), guess, timeout=10)
+    screen.wait_message_box(window)
+    window.click_menu(MENU_EXIT, player.centres)
+    status = program.wait_exit(5)
+    require(status == 0, f"the exit command with a box open ended with status {status}")
+
+
+def body(args):
+    with XServer(SCREEN_WIDTH, SCREEN_HEIGHT) as server, Openbox(server.display, args.artefacts), \
+            tempfile.TemporaryDirectory() as scratch:
+        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+        screen = ManagedScreen(args.xprobe, server.display, args.artefacts)
+        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
+            window = screen.main_window(args.scale)
+            player = Player(screen, window, program)
+            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+            checks = BoxChecks(screen, window)
+            mark = play_with_miss(player, checks)
+            mark = low_window_play(player, checks, mark)
+            exit_with_box_open(player, mark)
+
+
+def extra(parser):
+    parser.add_argument("--scale", type=float, default=1)
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))
