@@ -20,6 +20,7 @@
 #include "ui/game_window_layout.h"
 #include "ui/game_window_table.h"
 #include "ui/input_gate.h"
+#include "ui/keyboard_play.h"
 #include "ui/label_font.h"
 #include "ui/picture_place.h"
 #include "ui/game_icon.h"
@@ -58,10 +59,16 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     SetUpFrame();
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                  [this] { CloseOnce(); });
-    game_ = std::make_unique<Game>(TracedIfLogging(*frontend_, tracing_));
+    waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
+        if (keys_) {
+            keys_->Refresh();
+        }
+    });
+    game_ = std::make_unique<Game>(TracedIfLogging(*waits_, tracing_));
     ConnectCommands();
     gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
                                         [this] { return game_->Busy(); });
+    keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *game_);
     RunLoadHandler();
 }
 

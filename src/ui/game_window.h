@@ -16,6 +16,7 @@ class Frontend;
 class Game;
 class InputGate;
 class GameWindowFrontend;
+class KeyboardPlay;
 
 class GameWindow final : public QMainWindow {
     Q_OBJECT
@@ -47,9 +48,11 @@ class GameWindow final : public QMainWindow {
     CardLooks looks_;
     GameWindowControls controls_;
     std::unique_ptr<GameWindowFrontend> frontend_;
+    std::unique_ptr<Frontend> waits_;    // tells keys_ when the game starts or ends a wait
     std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
     std::unique_ptr<Game> game_;
-    std::unique_ptr<InputGate> gate_;  // last: it asks the game, so it goes first
+    std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
+    std::unique_ptr<KeyboardPlay> keys_;
     QSize placed_frame_;               // the outer size the window was placed with
     bool closing_ = false;
     bool shown_once_ = false;

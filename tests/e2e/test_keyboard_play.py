@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""A whole series played by keys alone, with no mouse event at all: F10 and
+the arrows choose the fast speed, F2 starts, Return answers every message,
+the digit of the target's place guesses it, and one play is guessed with
+the focus ring, walked by the Right key and confirmed with Space. Every
+guess finds the target at the first try, so the series ends as a mouse
+series with five finds does: the same messages, the same counters and the
+top rating.
+
+The focus ring shows only while a guess is awaited: the idle window after
+keys looks exactly as before them, and the shuffle of a play started by
+key looks exactly as the shuffle of a play started by mouse (checked
+against a second, mouse-driven run)."""
+
+import os
+import tempfile
+import time
+
+from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, Program, TableTracker
+from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen
+
+CARDS = 3  # the default card count
+PLAYS = 5
+FIND_TEXT = "スゴイ！一発・発見！"
+TOP_RATING = RATING_PREFIX + "\nおつかれさまでした！\n \nオール正解なんてスゴイ！\n記憶力バツグンですね！！"
+RING_PLAY = 2  # the play guessed with the ring
+RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its middle
+
+
+def poll(window, until, what, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        picture = window.grab()
+        if until(picture):
+            return picture
+        time.sleep(0.01)
+    raise Failure(f"the screen never showed {what}; last looks {window.looks()}")
+
+
+class Keys:
+    """Keys to the game window and its message boxes, each window given the
+    keyboard focus first (there is no window manager to give it)."""
+
+    def __init__(self, screen, window, program):
+        self.screen = screen
+        self.window = window
+        self.program = program
+
+    def press(self, *keys):
+        self.screen.keys(self.window.id, *keys)
+
+    def answer(self, wanted, start):
+        """Waits for the message wanted in the trace and closes its box with
+        Return; returns the index of the message line."""
+        index = self.program.wait_line("message " + wanted, start, timeout=20)
+        box = self.screen.wait_message_box(self.window)
+        self.screen.keys(box.id, "Return")
+        self.screen.wait_closed(box)
+        return index
+
+
+def ring_pixels(window, picture, place):
+    """The colours at the middle of the ring's four sides around a table place."""
+    left, top = TABLE_LEFTS[place - 1], TABLE_TOP
+    spots = [(left - RING_OUT, top + PLACE_HEIGHT // 2), (left + 64 + RING_OUT - 1, top + 40),
+             (left + 32, top - RING_OUT), (left + 32, top + PLACE_HEIGHT + RING_OUT - 1)]
+    return [picture.at(*window.point(x, y)) for x, y in spots]
+
+
+def ring_at(window, picture):
+    """The table places with the ring around them."""
+    return [k for k in range(1, 6)
+            if all(p == CAPTION_YELLOW for p in ring_pixels(window, picture, k))]
+
+
+def all_backs(window):
+    return lambda p: all(window.look(p, k) == "back" for k in range(1, CARDS + 1))
+
+
+def target_place(program, start, prompt):
+    tracker = TableTracker()
+    for text in program.lines()[start:prompt + 1]:
+        tracker.feed(text)
+    return tracker.target_position()
+
+
+def choose_fast_speed(keys, program):
+    mark = program.count()
+    # F10 marks ｹﾞｰﾑｽﾀｰﾄ; four steps right is 移動速度; Down opens it on 遅め.
+    keys.press("F10", "Right", "Right", "Right", "Right", "Down", "Down", "Down", "Return")
+    program.wait_line("mnuSOKU(2) checked", mark, timeout=10)
+    keys.answer("「早い」に変更しました。", mark)
+
+
+def play_series(screen, window, program, keys):
+    """Plays the series by keys; returns the all-backs picture of the first
+    shuffle."""
+    first_shuffle = None
+    keys.press("F2")
+    start = program.wait_line("mnuSTART disabled", 0, timeout=10)
+    focused = 1  # the ring starts at the first place
+    for play in range(1, PLAYS + 1):
+        keys.answer(MEMORISE_TEXT, start)
+        if play == 1:
+            first_shuffle = poll(window, all_backs(window), "the backs of the first shuffle")
+            require(ring_at(window, first_shuffle) == [],
+                    "the ring shows during the shuffle")
+            screen.screenshot("shuffle-after-keys")
+        prompt = program.wait_line("prompt shown", start, timeout=40)
+        place = target_place(program, start, prompt)
+        # The series was started by key: the ring is up once the guess is awaited.
+        poll(window, lambda p: ring_at(window, p) == [focused],
+             f"the ring at Pic{focused} while play {play} awaits its guess", timeout=5)
+        if play == RING_PLAY:
+            screen.screenshot(f"ring-at-Pic{focused}")
+            steps = (place - focused) % CARDS
+            for step in range(steps):
+                keys.press("Right")
+                focused = focused % CARDS + 1
+                poll(window, lambda p: ring_at(window, p) == [focused],
+                     f"the ring moved to Pic{focused}", timeout=5)
+            screen.screenshot(f"ring-moved-to-Pic{focused}")
+            keys.press("space")
+        else:
+            keys.press(str(place))
+            focused = place
+        log(f"play {play}: target at Pic{place}")
+        found = keys.answer(FIND_TEXT, prompt)
+        picture = window.grab()
+        require(ring_at(window, picture) == [], "the ring shows with the find message open")
+        if play < PLAYS:
+            keys.answer(PLAY_OVER_TEXT, found)
+            start = program.wait_line("mnuSTART disabled", found, timeout=10)
+    rating = program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX), start, timeout=20)
+    require(program.lines()[rating] == "message " + TOP_RATING,
+            f"five finds at the first try, yet the rating says {program.lines()[rating]!r}")
+    screen.screenshot("rating")
+    keys.answer(TOP_RATING, rating)
+    return first_shuffle
+
+
+def check_trace(program):
+    """The messages and counters of a series with a find at every first
+    click, as a mouse series gives them."""
+    lines = program.lines()
+    messages = [t for t in lines if t.startswith("message ")]
+    expected = ["message 「早い」に変更しました。"]
+    for play in range(1, PLAYS + 1):
+        expected += ["message " + MEMORISE_TEXT, "message " + FIND_TEXT]
+        expected += ["message " + PLAY_OVER_TEXT] if play < PLAYS else ["message " + TOP_RATING]
+    require(messages == expected, f"the series' messages: {messages}")
+    require("L1 5" in lines, "the count of first-try finds never reached 5")
+    require(lines.count("mnuSTART enabled") == 1, "the start command came back more than once")
+
+
+def idle_untouched_by_keys(screen, window, keys):
+    """Keys in the idle window change nothing on the screen."""
+    before = window.grab()
+    keys.press("Right", "Tab", "1", "space", "Return", "Left", "F10", "Escape")
+    time.sleep(0.3)
+    after = window.grab()
+    require(after.data == before.data, "keys changed the idle window")
+    return before
+
+
+def mouse_shuffle(args, server, executable):
+    """The all-backs picture of a first shuffle started by mouse, in a run
+    with no key at all before it."""
+    screen = Screen(args.xprobe, server.display, args.artefacts)
+    with Program(executable, server.display, args.artefacts, name="mouse-reference",
+                 scale=args.scale) as program:
+        window = screen.main_window(args.scale)
+        window.click_menu(MENU_START)
+        program.wait_line("message " + MEMORISE_TEXT, 0, timeout=15)
+        box = screen.wait_message_box(window)
+        screen.keys(box.id, "Return")
+        screen.wait_closed(box)
+        picture = poll(window, all_backs(window), "the backs of the mouse-started shuffle")
+        window.request_close()
+        require(program.wait_exit(5) == 0, "the reference run did not end cleanly")
+    return picture
+
+
+def body(args):
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
+            window = screen.main_window(args.scale)
+            keys = Keys(screen, window, program)
+            at_rest = idle_untouched_by_keys(screen, window, keys)
+            screen.screenshot("idle-after-keys")
+            choose_fast_speed(keys, program)
+            require(window.grab().data == at_rest.data,
+                    "the idle window changed after choosing by keys")
+            keyboard_shuffle = play_series(screen, window, program, keys)
+            check_trace(program)
+            window.request_close()
+            require(program.wait_exit(5) == 0, "the program did not end cleanly on close")
+        reference = mouse_shuffle(args, server, executable)
+        require(keyboard_shuffle.data == reference.data,
+                "the shuffle of a play started by keys differs from one started by mouse")
+
+
+def extra(parser):
+    parser.add_argument("--scale", type=float, default=1.0, help="QT_SCALE_FACTOR")
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))
