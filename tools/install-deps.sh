@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libsdl2-mixer-dev
+  libsdl2-dev libasound2-dev
   libgtest-dev
   librsvg2-bin dpkg-dev
   fonts-ipafont-gothic

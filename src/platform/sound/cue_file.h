@@ -10,7 +10,7 @@
 namespace porukamin {
 
 // Cues are short; a larger file is not read, so that loading stays quick.
-constexpr qint64 kMaxCueFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxCueFileBytes = qint64{16} * 1024 * 1024;
 
 // The bytes of the file at path, or nothing when it is not a regular file
 // (a directory, a FIFO, a device), is empty, unreadable, too large or does

@@ -14,7 +14,7 @@
 namespace porukamin {
 
 class CuePlayer {
-public:
+  public:
     virtual ~CuePlayer() = default;
 
     // Opens the audio device and loads the five cue files, if not done yet.

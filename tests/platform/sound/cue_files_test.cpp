@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "platform/sound/mixer_cue_player.h"
+#include "platform/sound/cue_file.h"
+#include "platform/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
 
@@ -42,12 +43,12 @@ TEST_P(BadCueFile, SilencesThatCueAlone) {
     CueFolder folder;
     const Cue bad = CueSpoiledBy(GetParam());
     ASSERT_TRUE(Spoil(folder.PathOf(bad), GetParam()));
-    MixerCuePlayer player(folder.Path(), BackendModulePath());
+    SdlCuePlayer player(folder.Path());
     {
         ReadPrivilegeDropped unprivileged;
         player.Preload();
     }
-    ASSERT_TRUE(player.DeviceOpen());
+    ASSERT_NE(player.Device(), DeviceState::Unavailable);
     for (Cue cue : kEveryCue) {
         EXPECT_EQ(player.CueLoaded(cue), cue != bad) << FileNameOf(cue).toStdString();
     }
@@ -91,12 +92,12 @@ TEST(BadCueFiles, AllAtOnceLeaveADeviceThatPlaysNothing) {
             SCOPED_TRACE(::testing::PrintToString(kind));
             ASSERT_TRUE(Spoil(folder.PathOf(cue), kind));
         }
-        MixerCuePlayer player(folder.Path(), BackendModulePath());
+        SdlCuePlayer player(folder.Path());
         {
             ReadPrivilegeDropped unprivileged;
             player.Preload();
         }
-        EXPECT_TRUE(player.DeviceOpen());
+        EXPECT_NE(player.Device(), DeviceState::Unavailable);
         for (Cue cue : kEveryCue) {
             EXPECT_FALSE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
             player.Play(cue);
@@ -124,12 +125,30 @@ TEST(UnusualWavLayouts, LoadAndPlayAtTheirFullLength) {
         SCOPED_TRACE(odd.name);
         CueFolder folder;
         ASSERT_TRUE(WriteFile(folder.PathOf(Cue::Miss), MakeToneWav(odd.layout, kMs)));
-        MixerCuePlayer player(folder.Path(), BackendModulePath());
+        SdlCuePlayer player(folder.Path());
         player.Preload();
         ASSERT_TRUE(player.CueLoaded(Cue::Miss));
         EXPECT_NEAR(player.CueLengthMs(Cue::Miss), kMs, 3);
         player.Play(Cue::Miss);
         EXPECT_EQ(player.PlayingCue(), Cue::Miss);
+    }
+}
+
+TEST(CueFolderPath, WithSpacesAndJapaneseLoadsEveryCue) {
+    // As where a player unpacks the game: a folder name with spaces,
+    // half-width katakana, kanji and a star.
+    CueFolder folder(QStringLiteral("ﾎﾟﾙｶﾐﾝ の 遊び場 ☆"));
+    for (Cue cue : kEveryCue) {
+        SCOPED_TRACE(FileNameOf(cue).toStdString());
+        const std::optional<QByteArray> bytes = ReadCueFile(folder.PathOf(cue));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_TRUE(bytes->startsWith("RIFF"));
+    }
+    SdlCuePlayer player(folder.Path());
+    player.Preload();
+    for (Cue cue : kEveryCue) {
+        EXPECT_NEAR(player.CueLengthMs(cue), kFolderCueMs[static_cast<int>(cue)], 1)
+            << FileNameOf(cue).toStdString();
     }
 }
 

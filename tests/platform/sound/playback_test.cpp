@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/sound/mixer_cue_player.h"
+#include "platform/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
 
@@ -26,13 +26,12 @@ int FolderMs(Cue cue) {
 class Playback : public ::testing::Test {
   protected:
     CueFolder folder;
-    MixerCuePlayer player{folder.Path(), BackendModulePath()};
+    SdlCuePlayer player{folder.Path()};
 };
 
 TEST_F(Playback, PreloadOpensTheDeviceAtRest) {
     player.Preload();
-    ASSERT_TRUE(player.DeviceOpen());
-    EXPECT_EQ(player.Device(), DeviceState::Paused);
+    ASSERT_EQ(player.Device(), DeviceState::Paused);
     for (Cue cue : kEveryCue) {
         EXPECT_TRUE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
         EXPECT_NEAR(player.CueLengthMs(cue), FolderMs(cue), 1);
@@ -88,10 +87,10 @@ TEST_F(Playback, StopEndsTheCueAndPausesAtOnce) {
     EXPECT_EQ(player.Device(), DeviceState::Paused);
 }
 
-TEST(DeviceSleep, ClosesAfterSilenceAndOpensForTheNextCue) {
-    constexpr int kSleepAfterMs = 150;
+TEST(DeviceClose, ClosesAfterSilenceAndOpensForTheNextCue) {
+    constexpr int kCloseAfterMs = 150;
     CueFolder folder;
-    MixerCuePlayer player(folder.Path(), BackendModulePath(), kSleepAfterMs);
+    SdlCuePlayer player(folder.Path(), std::chrono::milliseconds(kCloseAfterMs));
     for (Cue cue : {Cue::CardTurn, Cue::Miss}) {
         SCOPED_TRACE(FileNameOf(cue).toStdString());
         player.Play(cue);
@@ -99,49 +98,48 @@ TEST(DeviceSleep, ClosesAfterSilenceAndOpensForTheNextCue) {
         ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Paused; }));
         QElapsedTimer since_pause;
         since_pause.start();
-        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Asleep; }));
-        EXPECT_GE(since_pause.elapsed(), kSleepAfterMs - 30);
-        EXPECT_TRUE(player.DeviceOpen()) << "asleep, not silent";
+        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Closed; }));
+        EXPECT_GE(since_pause.elapsed(), kCloseAfterMs - 30);
     }
     player.Play(Cue::LaterFind);
     EXPECT_EQ(player.Device(), DeviceState::Playing);
     EXPECT_EQ(player.PlayingCue(), Cue::LaterFind);
 }
 
-TEST(DeviceSleep, CuesCloserThanTheSilenceKeepTheDeviceOpen) {
-    constexpr int kSleepAfterMs = 300;
+TEST(DeviceClose, CuesCloserThanTheSilenceKeepTheDeviceOpen) {
+    constexpr int kCloseAfterMs = 300;
     CueFolder folder;
-    MixerCuePlayer player(folder.Path(), BackendModulePath(), kSleepAfterMs);
-    bool slept = false;
+    SdlCuePlayer player(folder.Path(), std::chrono::milliseconds(kCloseAfterMs));
+    bool closed = false;
     // Cues of 60 ms every 200 ms, as when the cards are dealt.
     for (int i = 0; i < 6; ++i) {
         player.Play(Cue::CardTurn);
         const QDeadlineTimer next(200);
         WaitUntil([&] {
-            slept |= player.Device() == DeviceState::Asleep;
+            closed |= player.Device() == DeviceState::Closed;
             return next.hasExpired();
         });
     }
-    EXPECT_FALSE(slept);
+    EXPECT_FALSE(closed);
     EXPECT_EQ(player.Device(), DeviceState::Paused);
 }
 
 TEST_F(Playback, PlayBeforePreloadOpensAndPlays) {
     player.Play(Cue::Miss);
-    EXPECT_TRUE(player.DeviceOpen());
+    EXPECT_EQ(player.Device(), DeviceState::Playing);
     EXPECT_EQ(player.PlayingCue(), Cue::Miss);
 }
 
 TEST_F(Playback, StopBeforeAnyCueOpensNothing) {
     player.Stop();
-    EXPECT_FALSE(player.DeviceOpen());
+    EXPECT_EQ(player.Device(), DeviceState::Unavailable);
 }
 
 TEST(PlayerStart, ReadsTheCueFilesOnlyAtPreload) {
     QTemporaryDir parent;
     const QString folder = QDir(parent.path()).filePath(QStringLiteral("cues"));
-    MixerCuePlayer player(folder, BackendModulePath());
-    EXPECT_FALSE(player.DeviceOpen());
+    SdlCuePlayer player(folder);
+    EXPECT_EQ(player.Device(), DeviceState::Unavailable);
 
     // The files appear after the player was made, before the first preload.
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -154,9 +152,9 @@ TEST(PlayerStart, ReadsTheCueFilesOnlyAtPreload) {
 
 TEST(PlayerStart, LeavesTheProcessSignalsAlone) {
     CueFolder folder;
-    MixerCuePlayer player(folder.Path(), BackendModulePath());
+    SdlCuePlayer player(folder.Path());
     player.Preload();
-    ASSERT_TRUE(player.DeviceOpen());
+    ASSERT_NE(player.Device(), DeviceState::Unavailable);
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction action {};
         ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sound/mixer_cue_player.h"
+#include "platform/sound/module_cue_player.h"
+#include "platform/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
 
@@ -79,20 +80,25 @@ TEST(ShippedCues, CardTurnIsTheQuietestAndAllDiffer) {
     }
 }
 
-TEST(ShippedCues, GamePlayerFindsTheBackendAndCuesBesideTheProgram) {
-    std::unique_ptr<CuePlayer> made = CreateCuePlayer(QCoreApplication::applicationDirPath());
-    auto* player = dynamic_cast<MixerCuePlayer*>(made.get());
-    ASSERT_NE(player, nullptr);
-    EXPECT_FALSE(player->DeviceOpen()) << "nothing opens before the first preload";
-    player->Preload();
-    ASSERT_TRUE(player->DeviceOpen());
+TEST(ShippedCues, LoadAtTheirFullLengthAndPlay) {
+    SdlCuePlayer player(QStringLiteral(PORUKAMIN_TEST_SHIPPED_CUES));
+    player.Preload();
+    ASSERT_NE(player.Device(), DeviceState::Unavailable);
     for (Cue cue : kEveryCue) {
         SCOPED_TRACE(FileNameOf(cue).toStdString());
-        ASSERT_TRUE(player->CueLoaded(cue));
-        EXPECT_NEAR(player->CueLengthMs(cue), ReadShipped(cue).Ms(), 1.0);
-        player->Play(cue);
-        EXPECT_EQ(player->PlayingCue(), cue);
+        EXPECT_NEAR(player.CueLengthMs(cue), ReadShipped(cue).Ms(), 1.0);
+        player.Play(cue);
+        EXPECT_EQ(player.PlayingCue(), cue);
     }
+}
+
+TEST(ShippedCues, GamePlayerFindsTheModuleBesideTheProgram) {
+    std::unique_ptr<CuePlayer> made = CreateCuePlayer(QCoreApplication::applicationDirPath());
+    auto* player = dynamic_cast<ModuleCuePlayer*>(made.get());
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->Loaded()) << "nothing opens before the first preload";
+    player->Preload();
+    EXPECT_TRUE(player->Loaded());
 }
 
 }  // namespace

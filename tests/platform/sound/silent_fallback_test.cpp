@@ -1,13 +1,17 @@
-// Without a usable sound backend or audio device the player is silent and
+// Without a usable sound module or audio device the player is silent and
 // nothing else: every call returns at once and nothing is printed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
-#include "platform/sound/mixer_cue_player.h"
+#include "platform/sound/module_cue_player.h"
+#include "platform/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
 
@@ -18,30 +22,37 @@ namespace {
 constexpr int kPromptMs = 1000;
 
 // Plays every cue and stops, as the game would, and checks that the player
-// stayed silent, quick and quiet on stdout. Nothing is checked while stdout
-// is captured, so that a failure report is not captured with it.
-void ExpectSilentAndPrompt(MixerCuePlayer& player) {
-    StdoutCapture captured;
+// stayed quick and printed nothing on stdout and at most one line on
+// stderr; sounding tells whether it would still make a sound. Nothing is
+// checked while the output is captured, so that a failure report is not
+// captured with it.
+void ExpectSilentAndPrompt(CuePlayer& player, const std::function<bool()>& sounding) {
+    OutputCapture out(STDOUT_FILENO);
+    OutputCapture err(STDERR_FILENO);
     QElapsedTimer clock;
     clock.start();
     player.Preload();
-    int cues_heard = 0;
     for (Cue cue : kEveryCue) {
         player.Play(cue);
-        cues_heard += player.PlayingCue().has_value() ? 1 : 0;
     }
     player.Stop();
     const qint64 elapsed_ms = clock.elapsed();
-    const std::optional<QByteArray> printed = captured.Take();
+    const std::optional<QByteArray> errors = err.Take();
+    const std::optional<QByteArray> printed = out.Take();
 
-    EXPECT_EQ(cues_heard, 0);
+    EXPECT_FALSE(sounding());
     EXPECT_LT(elapsed_ms, kPromptMs);
-    EXPECT_FALSE(player.DeviceOpen());
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(printed->toStdString(), "");
+    ASSERT_TRUE(errors.has_value());
+    EXPECT_LE(errors->count('\n'), 1) << errors->toStdString();
+}
+
+void ExpectSilentAndPrompt(SdlCuePlayer& player) {
+    ExpectSilentAndPrompt(player, [&] { return player.Device() != DeviceState::Unavailable; });
     for (Cue cue : kEveryCue) {
         EXPECT_FALSE(player.CueLoaded(cue));
     }
-    ASSERT_TRUE(printed.has_value());
-    EXPECT_EQ(printed->toStdString(), "");
 }
 
 struct NoDevice {
@@ -67,31 +78,59 @@ TEST(NoAudioDevice, GivesSilenceAndTheNextPlayerStillWorks) {
             for (const auto& [name, value] : no_device.environment) {
                 environment.push_back(std::make_unique<ScopedEnv>(name, value));
             }
-            MixerCuePlayer player(folder.Path(), BackendModulePath());
+            SdlCuePlayer player(folder.Path());
             ExpectSilentAndPrompt(player);
         }
         // A failed start must not leave the audio system half set up.
-        MixerCuePlayer player(folder.Path(), BackendModulePath());
+        SdlCuePlayer player(folder.Path());
         player.Play(Cue::CardTurn);
         EXPECT_EQ(player.PlayingCue(), Cue::CardTurn);
     }
 }
 
-TEST(NoSoundBackend, GivesSilence) {
+TEST(NoSoundServer, FallingBackToAlsaPrintsAtMostOneLine) {
+    // Neither a PulseAudio nor a PipeWire server is found in an empty
+    // runtime folder; SDL, left to choose, then tries ALSA.
+    QTemporaryDir no_servers;
+    const ScopedEnv any_driver("SDL_AUDIODRIVER", {});
+    const ScopedEnv no_pulse("PULSE_SERVER", "unix:/nonexistent/native");
+    const ScopedEnv no_runtime("XDG_RUNTIME_DIR", QFile::encodeName(no_servers.path()));
+    CueFolder folder;
+    SdlCuePlayer player(folder.Path());
+    OutputCapture err(STDERR_FILENO);
+    player.Preload();
+    player.Play(Cue::CardTurn);
+    player.Stop();
+    const std::optional<QByteArray> errors = err.Take();
+
+    ASSERT_TRUE(errors.has_value());
+    EXPECT_LE(errors->count('\n'), 1) << errors->toStdString();
+}
+
+TEST(NoSoundModule, GivesSilence) {
     QTemporaryDir dir;
     const QString not_a_library = QDir(dir.path()).filePath(QStringLiteral("libnoise.so"));
     ASSERT_TRUE(WriteFile(not_a_library, QByteArray(4096, '\x5a')));
     const std::pair<const char*, QString> modules[] = {
         {"missing", QDir(dir.path()).filePath(QStringLiteral("libporukamin_sound.so"))},
         {"not a library", not_a_library},
-        {"lacks functions", QStringLiteral(PORUKAMIN_TEST_PARTIAL_MODULE)},
+        {"lacks the factory", QStringLiteral(PORUKAMIN_TEST_NO_FACTORY_MODULE)},
     };
     CueFolder folder;
     for (const auto& [name, module_path] : modules) {
         SCOPED_TRACE(name);
-        MixerCuePlayer player(folder.Path(), module_path);
-        ExpectSilentAndPrompt(player);
+        ModuleCuePlayer player(folder.Path(), module_path);
+        ExpectSilentAndPrompt(player, [&] { return player.Loaded(); });
     }
+}
+
+TEST(SoundModule, MakesAPlayerOnlyWhenFirstNeeded) {
+    CueFolder folder;
+    ModuleCuePlayer player(folder.Path(), SoundModulePath());
+    player.Stop();
+    EXPECT_FALSE(player.Loaded());
+    player.Play(Cue::Miss);
+    EXPECT_TRUE(player.Loaded());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 // from the last samples that arrived before the request on; the place of
 // highest normalised correlation is the start. A correlation near 1 shows
 // the whole cue sounded; the share of samples equal to the file's (within
-// the rounding of the mixer's conversions) tells of any dropout.
+// the rounding of the sound path's conversions) tells of any dropout.
 
 #include <unistd.h>
 
@@ -52,7 +52,7 @@ constexpr double kMaxLatencyMs = 30.0;
 constexpr int kSearchMs = 120;
 // Below this the cue did not sound whole: cut, garbled or missing.
 constexpr double kSounded = 0.9;
-// The mixer's conversions may round a sample by one or two steps.
+// The sound path's conversions may round a sample by one or two steps.
 constexpr double kSameSample = 2.0;
 
 struct Arrival {

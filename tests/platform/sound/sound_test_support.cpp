@@ -1,5 +1,7 @@
 #include "sound_test_support.h"
 
+// Linux only, as the tests are: a FIFO, file capabilities and descriptor
+// redirection have no portable form.
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -17,8 +19,8 @@
 
 namespace porukamin::testing {
 
-QString BackendModulePath() {
-    return QStringLiteral(PORUKAMIN_TEST_BACKEND_MODULE);
+QString SoundModulePath() {
+    return QStringLiteral(PORUKAMIN_TEST_SOUND_MODULE);
 }
 
 QString FileNameOf(Cue cue) {
@@ -26,7 +28,9 @@ QString FileNameOf(Cue cue) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-CueFolder::CueFolder() {
+CueFolder::CueFolder(const QString& subfolder)
+    : path_(subfolder.isEmpty() ? dir_.path() : QDir(dir_.path()).filePath(subfolder)) {
+    QDir().mkpath(path_);
     for (Cue cue : kEveryCue) {
         const int ms = kFolderCueMs[static_cast<int>(cue)];
         WriteFile(PathOf(cue), MakeToneWav(WavLayout{}, ms, 300.0 + 100 * static_cast<int>(cue)));
@@ -34,7 +38,7 @@ CueFolder::CueFolder() {
 }
 
 QString CueFolder::PathOf(Cue cue) const {
-    return QDir(dir_.path()).filePath(FileNameOf(cue));
+    return QDir(path_).filePath(FileNameOf(cue));
 }
 
 std::ostream& operator<<(std::ostream& out, BadFile kind) {
@@ -111,11 +115,8 @@ bool Spoil(const QString& path, BadFile kind) {
 }
 
 bool OpenForReadingFails(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return fd < 0;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly);
 }
 
 namespace {
@@ -165,27 +166,29 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-StdoutCapture::StdoutCapture() : path_(QDir(dir_.path()).filePath(QStringLiteral("stdout"))) {
-    std::fflush(stdout);
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
+OutputCapture::OutputCapture(int fd)
+    : fd_(fd), path_(QDir(dir_.path()).filePath(QStringLiteral("output"))) {
+    std::fflush(nullptr);
+    const int file =
+        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0) {
         return;
     }
-    saved_fd_ = ::dup(STDOUT_FILENO);
-    ::dup2(fd, STDOUT_FILENO);
-    ::close(fd);
+    saved_fd_ = ::dup(fd_);
+    ::dup2(file, fd_);
+    ::close(file);
 }
 
-StdoutCapture::~StdoutCapture() {
+OutputCapture::~OutputCapture() {
     Take();
 }
 
-std::optional<QByteArray> StdoutCapture::Take() {
+std::optional<QByteArray> OutputCapture::Take() {
     if (saved_fd_ < 0) {
         return std::nullopt;
     }
-    std::fflush(stdout);
-    ::dup2(saved_fd_, STDOUT_FILENO);
+    std::fflush(nullptr);
+    ::dup2(saved_fd_, fd_);
     ::close(saved_fd_);
     saved_fd_ = -1;
     QFile file(path_);

@@ -2,7 +2,7 @@
 
 // Shared helpers of the sound tests: a folder of five playable cues, the ways
 // to spoil a cue file, waiting on the event loop, and scoped changes to the
-// process (environment, stdout, file-read privilege).
+// process (environment, stdout or stderr, file-read privilege).
 
 #include <QByteArray>
 #include <QString>
@@ -23,22 +23,24 @@ constexpr std::array<Cue, kCueCount> kEveryCue{Cue::CardTurn, Cue::FirstTryFind,
 // cut short by a later one is told from one that ended by itself.
 constexpr std::array<int, kCueCount> kFolderCueMs{60, 1200, 300, 400, 500};
 
-// The real backend module, built beside the tests.
-QString BackendModulePath();
+// The real sound module, built beside the tests.
+QString SoundModulePath();
 
 QString FileNameOf(Cue cue);
 
 // A temporary folder holding k00.wav..k04.wav, valid 16-bit 48 kHz mono
-// tones of the lengths in kFolderCueMs.
+// tones of the lengths in kFolderCueMs; in a subfolder of that name when
+// one is given.
 class CueFolder {
   public:
-    CueFolder();
+    explicit CueFolder(const QString& subfolder = {});
 
-    QString Path() const { return dir_.path(); }
+    QString Path() const { return path_; }
     QString PathOf(Cue cue) const;
 
   private:
     QTemporaryDir dir_;
+    QString path_;
 };
 
 enum class BadFile {
@@ -49,7 +51,7 @@ enum class BadFile {
     WavHeaderThenNoise,  // begins like a WAV file, then garbage
     OtherFormat,         // a playable AIFF file named .wav
     Directory,
-    Fifo,
+    Fifo,        // a named pipe: opening it for reading would block
     Unreadable,  // mode 000; see ReadPrivilegeDropped
     Oversized,   // a valid header claiming 64 MiB of samples
 };
@@ -91,18 +93,21 @@ class ScopedEnv {
     std::optional<QByteArray> saved_;
 };
 
-// Collects what is written to file descriptor 1 until Take.
-class StdoutCapture {
+// Collects what is written to a file descriptor (1 or 2) until Take, from
+// this process and every library in it.
+class OutputCapture {
   public:
-    StdoutCapture();
-    ~StdoutCapture();
-    StdoutCapture(const StdoutCapture&) = delete;
-    StdoutCapture& operator=(const StdoutCapture&) = delete;
+    explicit OutputCapture(int fd);
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
 
-    // What was written, or nothing if stdout could not be redirected.
+    // What was written, or nothing if the descriptor could not be
+    // redirected.
     std::optional<QByteArray> Take();
 
   private:
+    const int fd_;
     int saved_fd_ = -1;
     QTemporaryDir dir_;
     QString path_;

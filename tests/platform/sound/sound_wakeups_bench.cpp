@@ -1,5 +1,5 @@
 // Prints how often the process wakes while the player's device plays, is
-// paused, and sleeps. Run it with SDL_AUDIODRIVER set to the driver to
+// paused, and is closed. Run it with SDL_AUDIODRIVER set to the driver to
 // measure (dummy, pulseaudio); it reads the shipped cues beside it.
 
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "platform/sound/mixer_cue_player.h"
+#include "platform/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 
 namespace porukamin::testing {
@@ -52,23 +52,23 @@ double WakeupsPerSecond(During during) {
 
 const char* Name(DeviceState state) {
     switch (state) {
-        case DeviceState::None:
-            return "none";
-        case DeviceState::Playing:
-            return "playing";
+        case DeviceState::Unavailable:
+            return "unavailable";
+        case DeviceState::Closed:
+            return "closed";
         case DeviceState::Paused:
             return "paused";
-        case DeviceState::Asleep:
-            return "asleep";
+        case DeviceState::Playing:
+            return "playing";
     }
     return "?";
 }
 
 int Run() {
     const QString folder = QCoreApplication::applicationDirPath();
-    MixerCuePlayer player(folder, BackendModulePath(), kMeasureMs + 1000);
+    SdlCuePlayer player(folder, std::chrono::milliseconds(kMeasureMs + 1000));
     player.Preload();
-    if (!player.DeviceOpen()) {
+    if (player.Device() == DeviceState::Unavailable) {
         std::printf("no audio device (SDL_AUDIODRIVER=%s)\n", qgetenv("SDL_AUDIODRIVER").data());
         return 1;
     }
@@ -83,12 +83,12 @@ int Run() {
     const double paused = WakeupsPerSecond([] { Wait(kMeasureMs); });
     Wait(1500);
     const DeviceState after_silence = player.Device();
-    const double asleep = WakeupsPerSecond([] { Wait(kMeasureMs); });
+    const double closed = WakeupsPerSecond([] { Wait(kMeasureMs); });
     std::printf("driver %s, wake-ups per second over %d ms:\n", qgetenv("SDL_AUDIODRIVER").data(),
                 kMeasureMs);
     std::printf("  cues playing       %8.1f\n", playing);
     std::printf("  device %-11s %8.1f\n", Name(after_stop), paused);
-    std::printf("  device %-11s %8.1f\n", Name(after_silence), asleep);
+    std::printf("  device %-11s %8.1f\n", Name(after_silence), closed);
     return 0;
 }
 

@@ -22,7 +22,7 @@ struct WavLayout {
 // A WAV file holding a sine tone of ms milliseconds at half scale.
 QByteArray MakeToneWav(const WavLayout& layout, int ms, double frequency = 440.0);
 
-// An AIFF file (another sound format the mixer library plays) holding a
+// An AIFF file (another sound format, which the player must refuse) holding a
 // 16-bit 48 kHz mono sine tone of ms milliseconds.
 QByteArray MakeToneAiff(int ms, double frequency = 440.0);
 
