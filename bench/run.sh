@@ -6,17 +6,19 @@
 # null sink, so that the game's sound opens a real device), then runs N
 # interleaved rounds (7 unless told) of:
 #   start-up   process start to the first frame with content, game and bare
-#              window, watched from outside through X (bench_xpoll)
+#              window, watched from outside through X (xprobe start)
 #   memory     peak resident set (VmHWM) 1 s after that first frame
 #   pauses     error of the game's pause class while a window animates, and
 #              of a timerfd reference pause (bench_pauses)
-#   play       one play at five cards, fast, driven through the menus with
-#              xdotool: elapsed time of its animation against the sum of its
-#              pauses, from the game's trace log
+#   play       one play at five cards, fast, driven through the menus of the
+#              real window by the end-to-end tests' player: elapsed time of
+#              its animation against the sum of its pauses, from its trace
 #   idle       context switches of all threads over S seconds (10 unless
 #              told): the game between series and while it awaits a guess,
 #              the bare window at rest
-# and prints the table: figure, game, reference, ratio, target, met?.
+# and prints the table: figure, game, reference, ratio, target, met?. The X
+# probe, the player and the trace reader are those of tests/e2e, called
+# through lib/measure.py.
 # Figures and logs stay in build/release/bench-results/<time>/.
 # No figure is a pass or a fail: the exit status is 0 whenever it could
 # measure.
@@ -25,7 +27,6 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 source "$here/lib/session.sh"
-source "$here/lib/drive.sh"
 
 runs=7
 idle_seconds=10
@@ -53,7 +54,10 @@ bin=$root/build/release/bin
 tools=$root/build/release/bench
 game=$bin/porukamin
 bare=$tools/bench_bare_window
-xpoll=$tools/bench_xpoll
+xprobe=$root/build/release/tests/e2e/xprobe
+measure() {
+    python3 "$here/lib/measure.py" "$1" --xprobe "$xprobe" "${@:2}"
+}
 
 build_release() {
     (cd "$root" && cmake --preset release >/dev/null) || return 1
@@ -61,8 +65,7 @@ build_release() {
     # Someone else's unfinished file: build what the benchmarks need, one by one.
     echo "run.sh: the whole tree did not build; building the benchmarks' own targets" >&2
     local target
-    for target in porukamin porukamin_sound bench_bare_window bench_xpoll bench_pauses \
-        bench_menu_geometry; do
+    for target in porukamin porukamin_sound bench_bare_window bench_pauses xprobe; do
         (cd "$root" && cmake --build --preset release --target "$target") ||
             echo "run.sh: $target did not build" >&2
     done
@@ -74,9 +77,7 @@ record() {
     [[ -n $3 ]] && echo "$1 $2 $3" >>"$results"
 }
 
-game_pid=""
 clean_up() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
     end_session
     [[ -n ${runtime_dir:-} ]] && rm -rf "$runtime_dir"
 }
@@ -87,7 +88,7 @@ startup_run() {
     local subject=$1 round=$2
     shift 2
     local name=$out/startup-$subject-$round
-    if "$xpoll" --hold-ms 1000 -- "$@" >"$name.txt" 2>"$name.log"; then
+    if measure startup --hold-ms 1000 -- "$@" >"$name.txt" 2>"$name.log"; then
         record startup_ms "$subject" "$(value_of "$name.txt" first_frame_ms)"
         record mapped_ms "$subject" "$(value_of "$name.txt" mapped_ms)"
         record vmhwm_kib "$subject" "$(value_of "$name.txt" vmhwm_kib)"
@@ -107,70 +108,29 @@ pause_run() {
     fi
 }
 
-# Context switches of a running process over the idle time: idle_count PID FILE
-idle_count() {
-    python3 "$here/lib/ctxt.py" "$1" "$idle_seconds" >"$2" && value_of "$2" total
-}
-
 idle_bare_run() {
     local round=$1
-    local name=$out/idle-bare-$round pid
-    if ! "$xpoll" --keep -- "$bare" >"$name.txt" 2>"$name.log"; then
-        echo "run.sh: bare window did not start (round $round)" >&2
-        return
+    local name=$out/idle-bare-$round
+    if measure idle --seconds "$idle_seconds" --settle "$settle_seconds" -- "$bare" \
+        >"$name.txt" 2>"$name.log"; then
+        record idle bare "$(value_of "$name.txt" idle)"
+    else
+        echo "run.sh: the bare window's rest not measured (round $round), see $name.log" >&2
     fi
-    pid=$(value_of "$name.txt" pid)
-    sleep "$settle_seconds"
-    record idle bare "$(idle_count "$pid" "$name.ctxt")"
-    kill "$pid" 2>/dev/null
-    wait_gone "$pid"
-}
-
-play_figures() {
-    local round=$1
-    local figures=$out/play-$round.figures
-    python3 "$here/lib/play_trace.py" "$game_trace" >"$figures" || return 1
-    local elapsed=$(($(value_of "$figures" deal_elapsed_ms) + $(value_of "$figures" rest_elapsed_ms)))
-    local sum=$(($(value_of "$figures" deal_pauses_ms) + $(value_of "$figures" rest_pauses_ms)))
-    # Five cards, fast: 5 x 200 + 500 before the memorise message; then
-    # 4 x 200, 9 moves of 450 + 3 x 200, and 900 before the target.
-    if [[ $sum -ne 12650 ]]; then
-        echo "run.sh: round $round played with other settings (pauses sum to $sum ms)" >&2
-        return 1
-    fi
-    record play_elapsed_ms game "$elapsed"
-    record play_pauses_ms game "$sum"
-    record play_late_ms game \
-        "$(($(value_of "$figures" deal_late_ms) + $(value_of "$figures" rest_late_ms)))"
 }
 
 # The game with its trace log on: idle between series, then one play at
 # five cards, fast, up to the target; idle again while it awaits a guess.
 play_run() {
     local round=$1
-    local name=$out/play-$round
-    game_trace=$name.trace
-    if ! QT_LOGGING_RULES="porukamin.trace.debug=true" \
-        QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}" \
-        "$xpoll" --keep -- "$game" >"$name.txt" 2>"$game_trace"; then
-        echo "run.sh: the game did not start (round $round)" >&2
-        return
-    fi
-    game_pid=$(value_of "$name.txt" pid)
-    game_window=$(value_of "$name.txt" window)
-    sleep "$settle_seconds"
-    record idle_between_series game "$(idle_count "$game_pid" "$name.idle-series.ctxt")"
-    if set_five_cards_fast && play_to_target; then
-        sleep "$settle_seconds"
-        record idle_awaiting_guess game "$(idle_count "$game_pid" "$name.idle-guess.ctxt")"
-        play_figures "$round" || echo "run.sh: play of round $round not measured" >&2
-    else
-        echo "run.sh: could not drive the play of round $round, see $game_trace" >&2
-    fi
-    kill "$game_pid" 2>/dev/null
-    wait_gone "$game_pid"
-    game_pid=""
-    xdotool mousemove 1270 1010
+    local name=$out/play-$round key
+    measure play --game "$game" --seconds "$idle_seconds" --settle "$settle_seconds" \
+        --out "$out" --name "play-$round" >"$name.txt" 2>"$name.log" ||
+        echo "run.sh: the play of round $round not wholly measured, see $name.log" >&2
+    for key in idle_between_series idle_awaiting_guess play_elapsed_ms play_pauses_ms \
+        play_late_ms; do
+        record "$key" game "$(value_of "$name.txt" "$key")"
+    done
 }
 
 run_round() {
@@ -186,9 +146,7 @@ run_round() {
     [[ -x $game_alone ]] && startup_run game_without_sound "$r" "$game_alone"
     pause_run game "$pauses" "$r"
     pause_run timerfd "$((pauses / 2))" "$r"
-    if [[ -s $menu_points ]]; then
-        play_run "$r"
-    fi
+    [[ -x $game ]] && play_run "$r"
     idle_bare_run "$r"
 }
 
@@ -204,7 +162,7 @@ main() {
     if [[ $build == yes ]]; then
         build_release || { echo "run.sh: the release preset did not configure" >&2; exit 1; }
     fi
-    for tool in "$xpoll" "$bare" "$tools/bench_pauses"; do
+    for tool in "$xprobe" "$bare" "$tools/bench_pauses"; do
         [[ -x $tool ]] || { echo "run.sh: $tool is missing" >&2; exit 1; }
     done
     [[ -x $game ]] || echo "run.sh: $game is missing; the game's figures stay empty" >&2
@@ -226,10 +184,6 @@ main() {
     fi
     [[ $audio_in_use == dummy ]] && export SDL_AUDIODRIVER=dummy
 
-    menu_points=$out/menu-points.txt
-    "$tools/bench_menu_geometry" >"$menu_points" 2>"$out/menu-points.log" || : >"$menu_points"
-    [[ -s $menu_points ]] || echo "run.sh: no menu geometry; the play is not driven" >&2
-
     # For finding out what the sound costs on the way to the first frame: a
     # copy of the game in a folder of its own, with the cues but without the
     # sound module beside it, so that it runs silent.
@@ -238,8 +192,8 @@ main() {
     cp "$game" "$bin"/k0?.wav "$out/without-sound/" 2>/dev/null
 
     # One start of each first, not counted: it fills the page cache.
-    "$xpoll" -- "$game" >/dev/null 2>&1
-    "$xpoll" -- "$bare" >/dev/null 2>&1
+    measure startup -- "$game" >/dev/null 2>&1
+    measure startup -- "$bare" >/dev/null 2>&1
 
     local r
     for ((r = 1; r <= runs; ++r)); do

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "bare_window/panel_table.h"
-#include "first_frame_probe.h"
 
 namespace bench {
 

@@ -4,25 +4,11 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "first_frame_probe.h"
-
 namespace bench {
-
-namespace {
-
-QColor ToColor(ProbeRgb rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-QRect ToRect(PanelRect panel) {
-    return QRect(panel.left, panel.top, panel.width, panel.height);
-}
-
-}  // namespace
 
 PanelTable::PanelTable(QWidget* parent) : QWidget(parent) {
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, ToColor(kProbePoints[0].colour));
+    colours.setColor(QPalette::Window, kTableGreen);
     setPalette(colours);
     setAutoFillBackground(true);
     setFixedSize(kClientWidth, kClientHeight);
@@ -39,11 +25,11 @@ void PanelTable::paintEvent(QPaintEvent* /*event*/) {
     }
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ToColor(kProbePoints[2].colour));
-    painter.drawRect(ToRect(kBlackPanel));
+    painter.setBrush(kBlack);
+    painter.drawRect(kBlackPanel);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(ToColor(kProbePoints[1].colour));
-    painter.drawRoundedRect(ToRect(kSalmonPanel), 12, 12);
+    painter.setBrush(kSalmon);
+    painter.drawRoundedRect(kSalmonPanel, 12, 12);
 }
 
 }  // namespace bench

@@ -1,11 +1,24 @@
 #pragma once
 
 // The client area of the bare window: the table green with the two panels
-// that the start-up probe looks for, painted by one widget and nothing else.
+// that the start-up probe looks for (FIRST_FRAME_POINTS of tests/e2e's
+// screen.py lie inside them), painted by one widget and nothing else. Sizes
+// and colours are the game window's.
 
+#include <QColor>
+#include <QRect>
 #include <QWidget>
 
 namespace bench {
+
+constexpr int kClientWidth = 417;
+constexpr int kClientHeight = 266;
+
+inline const QColor kTableGreen{0, 128, 0};
+inline const QColor kSalmon{255, 128, 128};
+inline const QColor kBlack{0, 0, 0};
+constexpr QRect kSalmonPanel{8, 120, 177, 137};
+constexpr QRect kBlackPanel{192, 128, 209, 121};
 
 class PanelTable final : public QWidget {
   public:

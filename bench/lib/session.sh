@@ -65,16 +65,6 @@ end_session() {
     session_dirs=()
 }
 
-# Waits until a process that is not our child has gone, then returns.
-wait_gone() {
-    local pid=$1 waited
-    for waited in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    kill -9 "$pid" 2>/dev/null
-}
-
 # Reads "key=value" lines from a file: value_of FILE KEY
 value_of() {
     sed -n "s/^$2=//p" "$1" | head -n 1

@@ -46,6 +46,7 @@ class Program:
         if scale is not None:
             env["QT_SCALE_FACTOR"] = str(scale)
         env.update(environment or {})
+        env = {k: v for k, v in env.items() if v is not None}  # None: leave it unset
         self.scale = scale or 1
         self.artefacts = artefacts
         self.name = name
@@ -74,10 +75,9 @@ class Program:
             self._changed.notify_all()
 
     def _take(self, now, text):
-        match = _TRACE.match(text)
-        if match:
-            stamp = float(match.group(1)) if match.group(1) else None
-            self._lines.append(TraceLine(now, stamp, _plain(match.group(2))))
+        line = _trace_line(now, text)
+        if line:
+            self._lines.append(line)
 
     def lines(self):
         with self._changed:
@@ -156,6 +156,22 @@ class Program:
 
     def __exit__(self, *exc):
         self.finish()
+
+
+def read_trace(path):
+    """The trace lines of a saved log (a Program's stderr file, or any file of
+    lines as the program writes them), with their read_at left at 0."""
+    with open(path, encoding="utf-8", errors="replace") as log:
+        lines = [_trace_line(0.0, raw.rstrip("\r\n")) for raw in log]
+    return [line for line in lines if line]
+
+
+def _trace_line(now, text):
+    match = _TRACE.match(text)
+    if not match:
+        return None
+    stamp = float(match.group(1)) if match.group(1) else None
+    return TraceLine(now, stamp, _plain(match.group(2)))
 
 
 def _plain(text):

@@ -40,6 +40,11 @@ ILLUSTRATION_GROUNDS = {
     5: (210, 176, 229),
 }
 
+# Three points that the first frame with content shows in these colours, far
+# from labels, card places and rounded corners: the table, the salmon panel
+# and the counter panel.
+FIRST_FRAME_POINTS = (((8, 8), TABLE_GREEN), ((16, 200), SALMON), ((196, 240), BLACK))
+
 # Menu bar entries, left to right.
 MENU_START, MENU_EXIT, MENU_FACES, MENU_CARDS, MENU_SPEED, MENU_HELP = range(6)
 MENU_ITEM_COUNTS = {MENU_FACES: 2, MENU_CARDS: 3, MENU_SPEED: 3, MENU_HELP: 2}
@@ -117,6 +122,25 @@ class Screen:
         if check and done.returncode != 0:
             raise Failure(f"xprobe {' '.join(map(str, args))}: {done.stderr.strip()}")
         return done
+
+    def start_timed(self, command, hold_ms=0, keep=False, timeout_ms=20000, stderr=None):
+        """Starts command (a list) through xprobe, which times it from
+        outside until its window shows FIRST_FRAME_POINTS. Returns xprobe's
+        exit status (0 when the frame came) and its key=value figures as a
+        dict of strings: pid, window, mapped_ms, first_frame_ms and, with
+        hold_ms, vmhwm_kib that long after the frame. The program's output
+        and xprobe's messages go to stderr (a file, or this process's)."""
+        expect = []
+        for (x, y), colour in FIRST_FRAME_POINTS:
+            expect += ["--expect", f"{x},{y},{colour[0]:02X}{colour[1]:02X}{colour[2]:02X}"]
+        options = ["--hold-ms", hold_ms, "--timeout-ms", timeout_ms, *(["--keep"] if keep else [])]
+        done = subprocess.run(
+            [self.xprobe, "start", *map(str, options), "--client",
+             f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", *command],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=stderr,
+            text=True)
+        figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+        return done.returncode, figures
 
     def xdotool(self, *args):
         done = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,

@@ -114,6 +114,46 @@ std::vector<TopLevel> Display::MappedTopLevels() const {
     return found;
 }
 
+TopLevel Display::WindowOfProcess(uint32_t pid, int min_width, int min_height) const {
+    auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    static const xcb_atom_t wm_pid = Atom("_NET_WM_PID");
+    // Every request first, then every reply: one round trip for all children.
+    std::vector<xcb_get_property_cookie_t> pids;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    for (int i = 0; i < count; ++i) {
+        pids.push_back(
+            xcb_get_property(connection_, 0, children[i], wm_pid, XCB_ATOM_CARDINAL, 0, 1));
+        geometries.push_back(xcb_get_geometry(connection_, children[i]));
+        attributes.push_back(xcb_get_window_attributes(connection_, children[i]));
+    }
+    TopLevel found;
+    for (int i = 0; i < count; ++i) {
+        auto owner = Own(xcb_get_property_reply(connection_, pids[i], nullptr));
+        auto geometry = Own(xcb_get_geometry_reply(connection_, geometries[i], nullptr));
+        auto state = Own(xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
+        if (found.id != 0 || !owner || !geometry || !state ||
+            xcb_get_property_value_length(owner.get()) < 4 ||
+            *static_cast<const uint32_t*>(xcb_get_property_value(owner.get())) != pid ||
+            state->map_state != XCB_MAP_STATE_VIEWABLE || geometry->width < min_width ||
+            geometry->height < min_height) {
+            continue;
+        }
+        found.id = children[i];
+        // A child of the root: its origin is on the screen, inside its border.
+        found.x = geometry->x + geometry->border_width;
+        found.y = geometry->y + geometry->border_width;
+        found.width = geometry->width;
+        found.height = geometry->height;
+    }
+    return found;
+}
+
 void Display::RequestClose(xcb_window_t window) const {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

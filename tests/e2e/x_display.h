@@ -38,6 +38,11 @@ class Display {
     std::vector<TopLevel> MappedTopLevels() const;
     // nullopt-like: width 0 when the window is gone.
     TopLevel Describe(xcb_window_t window) const;
+    // The first viewable child of the root that the process of that id owns
+    // (by _NET_WM_PID) and that is at least min_width × min_height; only its
+    // id and geometry are filled in, id 0 when there is none. Few round
+    // trips: it is polled while the program starts.
+    TopLevel WindowOfProcess(uint32_t pid, int min_width, int min_height) const;
 
     // Sends WM_DELETE_WINDOW the way a window manager does when the player
     // clicks the close box.

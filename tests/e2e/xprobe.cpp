@@ -1,7 +1,8 @@
 // xprobe: looks at the test X server for the end-to-end tests, as a person
 // and a window manager would: which windows are up, what the screen shows of
 // them (one GetImage each; the tests read the pixels), and the close request
-// of a window's close box.
+// of a window's close box. For the benchmarks, it also starts a program and
+// times its first frame.
 //
 // Window ids are printed and taken in decimal, as xdotool takes them.
 
@@ -16,6 +17,7 @@
 
 #include "x_display.h"
 #include "x_pixels.h"
+#include "x_start.h"
 
 namespace xprobe {
 namespace {
@@ -26,13 +28,21 @@ using Args = std::vector<std::string>;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 int Usage() {
-    std::cerr << "usage: xprobe COMMAND ...\n"
-                 "  list NAME               mapped top-level windows of that caption, one a line:\n"
-                 "                          ID X Y WIDTH HEIGHT TRANSIENT_FOR\n"
-                 "  popups                  mapped override-redirect windows (menus): ID X Y W H\n"
-                 "  gone ID TIMEOUT_MS      waits until the window is no longer mapped\n"
-                 "  shot ID|root FILE.ppm   what the screen shows of the window, or all of it\n"
-                 "  close ID                WM_DELETE_WINDOW, as a window manager sends it\n";
+    std::cerr
+        << "usage: xprobe COMMAND ...\n"
+           "  list NAME               mapped top-level windows of that caption, one a line:\n"
+           "                          ID X Y WIDTH HEIGHT TRANSIENT_FOR\n"
+           "  popups                  mapped override-redirect windows (menus): ID X Y W H\n"
+           "  gone ID TIMEOUT_MS      waits until the window is no longer mapped\n"
+           "  shot ID|root FILE.ppm   what the screen shows of the window, or all of it\n"
+           "  close ID                WM_DELETE_WINDOW, as a window manager sends it\n"
+           "  start [--hold-ms N] [--keep] [--timeout-ms N] --client WxH\n"
+           "        [--expect X,Y,RRGGBB]... -- PROGRAM [ARG...]\n"
+           "                          starts PROGRAM and prints, as key=value lines, its\n"
+           "                          pid, window, mapped_ms and first_frame_ms (from the\n"
+           "                          start to every expected colour showing in the client\n"
+           "                          area at the window's bottom), then vmhwm_kib N ms\n"
+           "                          later; ends it unless --keep. Status 1: no such frame\n";
     return 2;
 }
 
@@ -141,10 +151,43 @@ int Close(const Display& display, const Args& args) {
     return 0;
 }
 
+int Start(const Display& display, const Args& args) {
+    StartOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (option == "--") {
+            options.command.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+        if (option == "--keep") {
+            options.keep = true;
+        } else if (option == "--hold-ms" && has_value) {
+            options.hold = std::chrono::milliseconds(Number(args[++i]));
+        } else if (option == "--timeout-ms" && has_value) {
+            options.timeout = std::chrono::milliseconds(Number(args[++i]));
+        } else if (option == "--client" && has_value) {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &options.client_width,
+                            &options.client_height) != 2) {
+                return Usage();
+            }
+        } else if (option == "--expect" && has_value) {
+            options.expected.push_back(ParseExpectedPixel(args[++i]));
+        } else {
+            return Usage();
+        }
+    }
+    if (options.command.empty() || options.client_width <= 0 || options.client_height <= 0) {
+        return Usage();
+    }
+    return StartAndTime(display, options);
+}
+
 int Run(const std::string& command, const Args& args) {
     using Handler = int (*)(const Display&, const Args&);
     static const std::map<std::string, Handler> kCommands = {
-        {"list", List}, {"popups", Popups}, {"gone", Gone}, {"shot", Shot}, {"close", Close},
+        {"list", List}, {"popups", Popups}, {"gone", Gone},
+        {"shot", Shot}, {"close", Close},   {"start", Start},
     };
     const auto found = kCommands.find(command);
     if (found == kCommands.end()) {

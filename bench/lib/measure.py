@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""measure.py COMMAND ...: the measurements of bench/run.sh, made with the
+end-to-end tests' tools (tests/e2e: xprobe, Screen, Program, Player) on the
+X server of $DISPLAY. Each prints its figures as "key=value" lines.
+
+  startup --xprobe P [--hold-ms N] -- PROGRAM [ARG...]
+      process start to the mapped window and to the first frame with content,
+      seen from outside; peak resident set N ms later (xprobe start)
+  idle --xprobe P --seconds S --settle S -- PROGRAM [ARG...]
+      context switches of the program at rest, S seconds from its first
+      frame plus the settling time
+  play --xprobe P --game G --seconds S --settle S --out DIR --name N
+      the game with its trace log on: idle between series, then one play at
+      five cards, fast, chosen through its menus on the real window, up to the
+      target; idle again while it awaits a guess; the play's figures
+  figures TRACE
+      the play's figures from a saved trace log
+  switches PID SECONDS
+      context switches of a process over a while
+
+Exit status 1 when a figure could not be measured.
+"""
+
+import argparse
+import os
+import pathlib
+import signal
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "e2e"))
+
+from harness import Failure  # noqa: E402
+from player import Player  # noqa: E402
+from program import Program, read_trace  # noqa: E402
+from screen import MENU_CARDS, MENU_SPEED, Screen  # noqa: E402
+
+# Five cards, fast: 5 x 200 + 500 before the memorise message; then 4 x 200,
+# 9 moves of 450 + 3 x 200, and 900 before the target.
+FIVE_CARDS_FAST_PAUSES_MS = 12650
+
+
+def say(**figures):
+    for key, value in figures.items():
+        print(f"{key}={value}", flush=True)
+
+
+# ---------------------------------------------------------------------------
+# Context switches
+
+
+def thread_switches(pid):
+    """Voluntary plus involuntary context switches of each thread, by id."""
+    threads = {}
+    for task in pathlib.Path(f"/proc/{pid}/task").glob("*"):
+        try:
+            fields = dict(line.split(":", 1) for line in (task / "status").read_text().splitlines())
+        except (OSError, ValueError):
+            continue
+        threads[task.name] = int(fields["voluntary_ctxt_switches"]) + int(
+            fields["nonvoluntary_ctxt_switches"])
+    return threads
+
+
+def switches(pid, seconds):
+    """Context switches of all threads of a process over seconds (a thread
+    that ends meanwhile is lost) and the number of its threads."""
+    before = thread_switches(pid)
+    if not before:
+        raise Failure(f"no process {pid}")
+    time.sleep(seconds)
+    after = thread_switches(pid)
+    if not after:
+        raise Failure(f"process {pid} ended while it was watched")
+    return sum(n - before.get(tid, 0) for tid, n in after.items()), len(after)
+
+
+# ---------------------------------------------------------------------------
+# The play's figures from its trace
+
+
+def pause_ms(text):
+    return int(text.split()[1]) if text.startswith("pause ") else None
+
+
+def stretch(trace, begin, end):
+    """The pauses in trace[begin:end]: elapsed from the first one to the line
+    after the last one, the sum asked, and how much later than asked they
+    ended, summed (the rest of elapsed minus asked is the work between)."""
+    pauses = [i for i in range(begin, end) if pause_ms(trace[i].text) is not None]
+    if not pauses or pauses[-1] + 1 >= len(trace):
+        raise Failure("a stretch of the play has no pause")
+    at = [line.program_at * 1000 for line in trace]
+    asked = sum(pause_ms(trace[i].text) for i in pauses)
+    ended = sum(at[i + 1] - at[i] for i in pauses)
+    return at[pauses[-1] + 1] - at[pauses[0]], asked, ended - asked
+
+
+def play_figures(trace):
+    """The play's animation in the two stretches that no message box
+    interrupts: from the start command's first pause to the memorise
+    message, and from the first pause after it to the call after the last
+    pause before the target. The log's times are whole milliseconds."""
+    texts = [line.text for line in trace]
+
+    def after(start, wanted):
+        return next((i for i in range(start, len(texts)) if wanted(texts[i])), None)
+
+    start = after(0, lambda t: t == "mnuSTART disabled")
+    memorise = start is not None and after(start, lambda t: t.startswith("message "))
+    target = memorise and after(memorise, lambda t: t == "prompt shown")
+    if not target:
+        raise Failure("no whole play in the log")
+    if any(line.program_at is None for line in trace[start:target + 1]):
+        raise Failure("the log has no times (QT_MESSAGE_PATTERN)")
+    stretches = [stretch(trace, start, memorise), stretch(trace, memorise, target)]
+    return {
+        "play_elapsed_ms": f"{sum(s[0] for s in stretches):.0f}",
+        "play_pauses_ms": sum(s[1] for s in stretches),
+        "play_late_ms": f"{sum(s[2] for s in stretches):.0f}",
+    }
+
+
+# ---------------------------------------------------------------------------
+# The commands
+
+
+def screen_of(args, artefacts=None):
+    return Screen(args.xprobe, os.environ["DISPLAY"], artefacts or os.getcwd())
+
+
+def startup(args):
+    status, figures = screen_of(args).start_timed(args.command, hold_ms=args.hold_ms)
+    say(**figures)
+    if status != 0:
+        raise Failure("no first frame with content")
+
+
+def end(pid):
+    """Ends a process that is not our child; returns once it has gone."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+            for _ in range(100):
+                time.sleep(0.05)
+                os.kill(pid, 0)
+        except ProcessLookupError:
+            return
+
+
+def idle(args):
+    status, figures = screen_of(args).start_timed(args.command, keep=True)
+    if status != 0:
+        raise Failure("the program did not show its first frame")
+    pid = int(figures["pid"])
+    try:
+        time.sleep(args.settle)
+        total, threads = switches(pid, args.seconds)
+        say(idle=total, threads=threads)
+    finally:
+        end(pid)
+
+
+def play(args):
+    screen = screen_of(args, args.out)
+    # The sound as for every other run of the bench: the audio driver of the
+    # environment, none named by default.
+    audio = {"SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER")}
+    with Program(os.path.abspath(args.game), screen.display, args.out, name=args.name,
+                 environment=audio) as program:
+        window = screen.main_window()
+        time.sleep(args.settle)
+        say(idle_between_series=switches(program.process.pid, args.seconds)[0])
+        player = Player(screen, window, program)
+        player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")  # five cards
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        player.to_prompt(player.start())
+        time.sleep(args.settle)
+        say(idle_awaiting_guess=switches(program.process.pid, args.seconds)[0])
+        trace = program.trace()
+    # Out of the way of the next program's window.
+    screen.xdotool("mousemove", 1270, 1010)
+    figures = play_figures(trace)
+    if figures["play_pauses_ms"] != FIVE_CARDS_FAST_PAUSES_MS:
+        raise Failure(f"the play had other settings: its pauses sum to "
+                      f"{figures['play_pauses_ms']} ms")
+    say(**figures)
+
+
+def figures(args):
+    say(**play_figures(read_trace(args.trace)))
+
+
+def switches_of(args):
+    total, threads = switches(args.pid, args.seconds)
+    say(total=total, threads=threads)
+
+
+def parse():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
+    commands = parser.add_subparsers(dest="name", required=True)
+
+    def command(name, handler, xprobe=True, program=False, rest=False):
+        sub = commands.add_parser(name)
+        sub.set_defaults(handler=handler)
+        if xprobe:
+            sub.add_argument("--xprobe", required=True)
+        if rest:
+            sub.add_argument("--seconds", type=float, default=10)
+            sub.add_argument("--settle", type=float, default=2)
+        if program:
+            sub.add_argument("command", nargs="+", help="-- PROGRAM [ARG...]")
+        return sub
+
+    command("startup", startup, program=True).add_argument("--hold-ms", type=int, default=0)
+    command("idle", idle, program=True, rest=True)
+    sub = command("play", play, rest=True)
+    sub.add_argument("--game", required=True)
+    sub.add_argument("--out", required=True)
+    sub.add_argument("--name", default="play")
+    command("figures", figures, xprobe=False).add_argument("trace")
+    sub = command("switches", switches_of, xprobe=False)
+    sub.add_argument("pid", type=int)
+    sub.add_argument("seconds", type=float)
+    return parser.parse_args()
+
+
+def main():
+    args = parse()
+    try:
+        args.handler(args)
+    except Failure as failure:
+        print(f"measure.py {args.name}: {failure}", file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
