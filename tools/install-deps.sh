@@ -12,7 +12,9 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libxcb1-dev libx11-dev procps python3 strace)
+             libxcb1-dev libx11-dev procps python3 strace
+             g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
+             googletest librsvg2-bin icoutils)
 fi
 
 missing=()

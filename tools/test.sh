@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds ﾎﾟﾙｶﾐﾝ and runs every test: the release build, then the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Tests that need a real X
-# server get one from the Xvfb started here; nothing needs a display or a
-# sound card of the machine.
+# Builds ﾎﾟﾙｶﾐﾝ and runs every test: the release build, the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the game core cross-
+# built for Windows (its tests run under Wine, its version resource is read
+# back). Tests that need a real X server get one from the Xvfb started here;
+# nothing needs a display or a sound card of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --test
@@ -20,7 +21,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 status=0
-for preset in release asan; do
+for preset in release asan mingw; do
   echo "=== $preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
