@@ -12,13 +12,21 @@ import unittest
 
 import pefile
 
-EXE = ""
+PE = None
 RECORD = {}
 
 STRING_FIELDS = ("FileDescription", "ProductName", "LegalCopyright", "Comments",
                  "FileVersion", "ProductVersion")
 ICON_SIZES = [16, 24, 32, 48, 256]
 JAPANESE, UTF16 = 0x0411, 1200
+
+
+def load_resources(path):
+    """The executable with its resources read, and nothing else."""
+    pe = pefile.PE(path, fast_load=True)
+    pe.parse_data_directories(
+        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    return pe
 
 
 def resource_entries(pe, kind):
@@ -44,13 +52,9 @@ def image_size(image):
 
 
 class VersionResource(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.pe = pefile.PE(EXE)
-
     def string_tables(self):
         tables = []
-        for info in self.pe.FileInfo[0]:
+        for info in PE.FileInfo[0]:
             if info.Key == b"StringFileInfo":
                 tables.extend(info.StringTable)
         return tables
@@ -64,12 +68,12 @@ class VersionResource(unittest.TestCase):
         self.assertEqual(strings, {field: RECORD[field] for field in STRING_FIELDS})
 
     def test_translation_is_japanese_unicode(self):
-        translations = [var.entry for info in self.pe.FileInfo[0]
+        translations = [var.entry for info in PE.FileInfo[0]
                         if info.Key == b"VarFileInfo" for var in info.Var]
         self.assertEqual(translations, [{b"Translation": f"0x{JAPANESE:04x} 0x{UTF16:04x}"}])
 
     def test_file_and_product_version_numbers_are_the_record_s(self):
-        fixed = self.pe.VS_FIXEDFILEINFO[0]
+        fixed = PE.VS_FIXEDFILEINFO[0]
         most = RECORD["Major"] << 16 | RECORD["Minor"]
         least = RECORD["Revision"] << 16
         self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (most, least))
@@ -78,10 +82,9 @@ class VersionResource(unittest.TestCase):
 
 class IconResource(unittest.TestCase):
     def test_one_icon_group_with_every_size_each_image_as_large_as_listed(self):
-        pe = pefile.PE(EXE)
-        groups = resource_entries(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+        groups = resource_entries(PE, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
         self.assertEqual(len(groups), 1)
-        images = dict(resource_entries(pe, pefile.RESOURCE_TYPE["RT_ICON"]))
+        images = dict(resource_entries(PE, pefile.RESOURCE_TYPE["RT_ICON"]))
         group = groups[0][1]
         _, kind, count = struct.unpack_from("<HHH", group)
         self.assertEqual((kind, count), (1, len(ICON_SIZES)))
@@ -99,7 +102,7 @@ class IconResource(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    EXE = sys.argv[1]
+    PE = load_resources(sys.argv[1])
     with open(sys.argv[2], encoding="utf-8") as record:
         RECORD = json.load(record)
     unittest.main(argv=sys.argv[:1], verbosity=2)
