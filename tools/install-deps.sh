@@ -15,7 +15,9 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
              libxcb1-dev libx11-dev procps python3 strace openbox weston qt6-wayland
              clang-format clang-tidy
-             desktop-file-utils appstream lintian)
+             desktop-file-utils appstream lintian
+             g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
+             googletest icoutils)
 fi
 
 missing=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds ﾎﾟﾙｶﾐﾝ and runs every test: the sources against the formatting and
-# lint rules, the release build (warnings are errors), then the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Every test that needs an
-# X server, a window manager or a sound server starts its own; nothing needs
-# a display or a sound card of the machine.
+# lint rules, the release build (warnings are errors), the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the game core
+# cross-built for Windows (its tests run under Wine, its version resource is
+# read back). Every test that needs an X server, a window manager or a sound
+# server starts its own; nothing needs a display or a sound card of the
+# machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --test
@@ -15,7 +17,7 @@ step() { echo "=== $*"; }
 step "format"
 tools/lint.sh format || status=1
 
-for preset in release asan; do
+for preset in release asan mingw; do
   step "$preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

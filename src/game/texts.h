@@ -1,13 +1,14 @@
 #pragma once
 
 // Every text the game shows, character for character. Line breaks are CR LF.
+// The title of the window and of every message box is the program's name,
+// FileDescription of the version record (version_record.h).
 
 #include <array>
 #include <string_view>
 
 namespace porukamin::texts {
 
-inline constexpr std::string_view kTitle = "ﾎﾟﾙｶﾐﾝ";
 inline constexpr std::string_view kLineBreak = "\r\n";
 
 inline constexpr std::string_view kMemorize =

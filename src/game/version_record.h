@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's version record. Everything that shows the program's name or
-// version reads it through ProgramVersion(), so a build that carries a
-// platform version resource can answer from there instead.
+// The program's version record. Its values are written once, in
+// version_record.json, from which the build makes version_record.cpp and the
+// Windows version resource. Everything that shows the program's name or
+// version reads it through ProgramVersion().
 
 #include <cstdint>
 #include <string_view>

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/texts.h"
+#include "game/version_record.h"
 #include "platform/message_placement.h"
 
 namespace porukamin {
@@ -67,7 +67,7 @@ bool WindowsPlaceThemselves() {
 class GameMessageBox final : public QMessageBox {
   public:
     GameMessageBox(QWidget* owner, QRect keep_clear, const QString& text)
-        : QMessageBox(QMessageBox::NoIcon, FromUtf8(texts::kTitle), QString(), QMessageBox::Ok,
+        : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(), QMessageBox::Ok,
                       owner),
           owner_(owner),
           keep_clear_(keep_clear) {

@@ -14,7 +14,7 @@
 
 #include "game/control_names.h"
 #include "game/game.h"
-#include "game/texts.h"
+#include "game/version_record.h"
 #include "game/tracing_frontend.h"
 #include "platform/sound/cue_player.h"
 #include "ui/game_window_layout.h"
@@ -77,7 +77,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
     setObjectName(QString::fromUtf8(names::kWindow));
-    setWindowTitle(QString::fromUtf8(texts::kTitle));
+    setWindowTitle(QString::fromUtf8(ProgramVersion().FileDescription));
     // No maximize button; minimize and close stay.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

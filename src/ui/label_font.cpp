@@ -6,11 +6,19 @@ namespace porukamin {
 
 namespace {
 
+// The first of these that the system has: the original face (Windows), the
+// Linux faces, then the gothics every Windows and macOS has.
 QStringList JapaneseGothicFamilies() {
     return {
-        QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-        QStringLiteral("IPAPGothic"),      QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("VL PGothic"),      QStringLiteral("Hiragino Kaku Gothic ProN"),
+        QStringLiteral("ＭＳ Ｐゴシック"),
+        QStringLiteral("MS PGothic"),
+        QStringLiteral("IPAPGothic"),
+        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("VL PGothic"),
+        QStringLiteral("Yu Gothic UI"),
+        QStringLiteral("Meiryo"),
+        QStringLiteral("Hiragino Sans"),
+        QStringLiteral("Hiragino Kaku Gothic ProN"),
     };
 }
 

@@ -1,7 +1,9 @@
 #include "platform/qt_pause.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using porukamin::PendingWait;
@@ -20,26 +22,41 @@ class QtPauseTest : public QObject {
 
     void resumesOnceAfterItsTime() {
         QFETCH(int, ms);
+        // A plain event loop: QTest::qWait sleeps between its rounds, and
+        // would hide a pause that ends early.
+        QEventLoop loop;
         int resumed = 0;
-        qint64 resumed_after = -1;
+        qint64 resumed_after_ns = -1;
         QElapsedTimer clock;
         clock.start();
         QtPause pause(ms, [&] {
             ++resumed;
-            resumed_after = clock.elapsed();
+            resumed_after_ns = clock.nsecsElapsed();
+            loop.quit();
         });
         QCOMPARE(resumed, 0);  // never from inside the call that starts it
-        QTRY_COMPARE_WITH_TIMEOUT(resumed, 1, 5000);
-        QVERIFY2(resumed_after >= ms, qPrintable(QString::number(resumed_after)));
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(resumed, 1);
+        // Not a moment early, though it aims at the deadline in steps.
+        QVERIFY2(resumed_after_ns >= qint64{ms} * 1'000'000,
+                 qPrintable(QString::number(resumed_after_ns)));
         QTest::qWait(ms + 50);
         QCOMPARE(resumed, 1);
     }
 
+    void destroyedFirstNeverResumes_data() {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("short") << 20;
+    }
+
     void destroyedFirstNeverResumes() {
+        QFETCH(int, ms);
         int resumed = 0;
-        auto pause = std::make_unique<QtPause>(20, [&] { ++resumed; });
+        auto pause = std::make_unique<QtPause>(ms, [&] { ++resumed; });
         pause.reset();
-        QTest::qWait(100);
+        QTest::qWait(ms + 100);
         QCOMPARE(resumed, 0);
     }
 
