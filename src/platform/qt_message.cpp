@@ -67,8 +67,8 @@ bool WindowsPlaceThemselves() {
 class GameMessageBox final : public QMessageBox {
   public:
     GameMessageBox(QWidget* owner, QRect keep_clear, const QString& text)
-        : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(), QMessageBox::Ok,
-                      owner),
+        : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(),
+                      QMessageBox::Ok, owner),
           owner_(owner),
           keep_clear_(keep_clear) {
         setTextFormat(Qt::PlainText);

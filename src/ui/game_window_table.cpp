@@ -7,11 +7,11 @@
 
 #include "game/control_names.h"
 #include "ui/card_looks.h"
+#include "ui/game_window_controls.h"
 #include "ui/game_window_layout.h"
 #include "ui/label_font.h"
 #include "ui/panel_shape.h"
 #include "ui/picture_place.h"
-#include "ui/game_window_controls.h"
 
 namespace porukamin {
 
@@ -65,7 +65,8 @@ PicturePlace* AddPlace(QWidget& table, Place place) {
     auto* widget = new PicturePlace(target ? layout::kSalmon : layout::kTableGreen, &table);
     Name(*widget, names::Of(place));
     widget->setGeometry(layout::ToPixels(layout::kPlaces[static_cast<std::size_t>(place)]));
-    widget->setAccessibleName(PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace));
+    widget->setAccessibleName(
+        PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace));
     return widget;
 }
 
@@ -73,17 +74,19 @@ PicturePlace* AddPlace(QWidget& table, Place place) {
 
 void BuildTable(QWidget& table, GameWindowControls& controls) {
     // Later siblings are drawn above earlier ones.
-    AddPanel(table, names::kCounterPanel, layout::kCounterPanel, PanelCorners::Square, layout::kBlack,
-             layout::kPaleGreen);
-    AddPanel(table, names::kTargetPanel, layout::kTargetPanel, PanelCorners::Rounded, layout::kSalmon,
-             layout::kSalmon);
+    AddPanel(table, names::kCounterPanel, layout::kCounterPanel, PanelCorners::Square,
+             layout::kBlack, layout::kPaleGreen);
+    AddPanel(table, names::kTargetPanel, layout::kTargetPanel, PanelCorners::Rounded,
+             layout::kSalmon, layout::kSalmon);
 
-    controls.counters[static_cast<std::size_t>(Counter::FirstTryFinds)] =
-        AddLabel(table, names::Of(Counter::FirstTryFinds), layout::kHitsCounter, QString(), kCounterLook);
+    controls.counters[static_cast<std::size_t>(Counter::FirstTryFinds)] = AddLabel(
+        table, names::Of(Counter::FirstTryFinds), layout::kHitsCounter, QString(), kCounterLook);
     controls.counters[static_cast<std::size_t>(Counter::Plays)] =
         AddLabel(table, names::Of(Counter::Plays), layout::kPlaysCounter, QString(), kCounterLook);
-    AddLabel(table, names::kHitsCaption, layout::kHitsCaption, QStringLiteral("正 解 数"), kCaptionLook);
-    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"), kCaptionLook);
+    AddLabel(table, names::kHitsCaption, layout::kHitsCaption, QStringLiteral("正 解 数"),
+             kCaptionLook);
+    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"),
+             kCaptionLook);
     controls.prompt = AddLabel(table, names::kPrompt, layout::kPrompt,
                                QStringLiteral("これと同じカードは？"), kPromptLook);
 

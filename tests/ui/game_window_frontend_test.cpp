@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "ui/card_looks.h"
+#include "ui/game_window_controls.h"
+#include "ui/game_window_menus.h"
 #include "ui/game_window_table.h"
 #include "ui/picture_place.h"
 #include "ui/svg_render.h"
-#include "ui/game_window_controls.h"
-#include "ui/game_window_menus.h"
 #include "ui_fixture.h"
 
 using porukamin::Cue;
@@ -44,7 +44,7 @@ struct Table {
         porukamin::BuildMenuBar(bar, controls);
         looks = std::make_unique<porukamin::CardLooks>(window.devicePixelRatioF());
         frontend = std::make_unique<porukamin::GameWindowFrontend>(controls, *looks, sound, window,
-                                                               [this] { ++close_requests; });
+                                                                   [this] { ++close_requests; });
     }
 
     porukamin::PicturePlace& PlaceAt(Place place) const { return *controls.PlaceAt(place); }
@@ -158,7 +158,8 @@ class WindowFrontendTest : public QObject {
         Table table;
         table.frontend->SetCounterText(porukamin::Counter::FirstTryFinds, "3");
         table.frontend->SetCounterText(porukamin::Counter::Plays, "5");
-        QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->text(), QStringLiteral("3"));
+        QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->text(),
+                 QStringLiteral("3"));
         QCOMPARE(table.controls.CounterAt(porukamin::Counter::Plays)->text(), QStringLiteral("5"));
         QCOMPARE(table.controls.CounterAt(porukamin::Counter::FirstTryFinds)->objectName(),
                  QStringLiteral("L1"));
