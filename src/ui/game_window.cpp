@@ -17,15 +17,15 @@
 #include "game/texts.h"
 #include "game/tracing_frontend.h"
 #include "platform/sound/cue_player.h"
+#include "ui/game_window_frontend.h"
 #include "ui/game_window_layout.h"
+#include "ui/game_window_menus.h"
+#include "ui/game_window_placement.h"
 #include "ui/game_window_table.h"
 #include "ui/input_gate.h"
 #include "ui/label_font.h"
 #include "ui/picture_place.h"
 #include "ui/svg_render.h"
-#include "ui/game_window_frontend.h"
-#include "ui/game_window_menus.h"
-#include "ui/game_window_placement.h"
 
 namespace porukamin {
 
@@ -57,7 +57,7 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
       looks_(devicePixelRatioF()) {
     SetUpFrame();
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
-                                                 [this] { CloseOnce(); });
+                                                     [this] { CloseOnce(); });
     game_ = std::make_unique<Game>(TracedIfLogging(*frontend_, tracing_));
     ConnectCommands();
     gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
@@ -102,7 +102,8 @@ void GameWindow::ConnectCommands() {
     connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
     connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
 
-    for (const SettingsMenu menu : {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu :
+         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             QAction* item = controls_.ItemAt(menu, index);
             connect(item, &QAction::triggered, this, [this, item, menu, index](bool checked) {
@@ -132,8 +133,7 @@ void GameWindow::RunLoadHandler() {
 }
 
 void GameWindow::PlaceOnScreen() {
-    // Wayland lets no client place its own windows.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (CompositorPlacesWindows()) {
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -170,6 +170,33 @@ void GameWindow::showEvent(QShowEvent* event) {
             PlaceOnScreen();
         }
     });
+}
+
+void GameWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        KeepFixedSize();
+    }
+}
+
+void GameWindow::KeepFixedSize() {
+    // The table has one size. A maximise or full-screen request, from the
+    // window manager or from a title bar that offers it anyway (Qt's own on
+    // Wayland), is turned back at once.
+    constexpr Qt::WindowStates kResizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates states = windowState();
+    if (!(states & kResizingStates)) {
+        return;
+    }
+    setWindowState(states & ~kResizingStates);
+    if (CompositorPlacesWindows()) {
+        // By now the new state is acknowledged, and a Wayland compositor
+        // refuses the next frame of a maximised window that is not of the
+        // size it chose; it does not answer a request to leave the state
+        // before that frame. A new surface starts afresh at its own size.
+        hide();
+        show();
+    }
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,7 @@ class GameWindow final : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -41,6 +42,7 @@ class GameWindow final : public QMainWindow {
     void ConnectCommands();
     void RunLoadHandler();
     void PlaceOnScreen();
+    void KeepFixedSize();
     void CloseOnce();
 
     std::unique_ptr<CuePlayer> sound_;

@@ -1,5 +1,7 @@
 #include "ui/game_window_placement.h"
 
+#include <QGuiApplication>
+
 #include "ui/game_window_layout.h"
 
 namespace porukamin {
@@ -15,6 +17,10 @@ QPointF PlacedTopLeft(QSizeF outer_frame, QSizeF screen) {
     const double top = screen.height() / 2 - outer_frame.height() / 2 - raise;
     const double left = screen.width() / 2 - outer_frame.width() / 2;
     return {left, top};
+}
+
+bool CompositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace porukamin

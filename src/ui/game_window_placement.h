@@ -10,4 +10,8 @@ namespace porukamin {
 // smaller than the window gives a negative corner, which is used as it is.
 QPointF PlacedTopLeft(QSizeF outer_frame, QSizeF screen);
 
+// True on Wayland, which lets no client place its own windows or keep a
+// state the compositor has acknowledged without obeying it.
+bool CompositorPlacesWindows();
+
 }  // namespace porukamin
