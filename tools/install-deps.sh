@@ -12,7 +12,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libxcb1-dev libx11-dev procps python3 strace openbox weston qt6-wayland)
+             libxcb1-dev libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl)
 fi
 
 missing=()

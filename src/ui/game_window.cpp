@@ -165,11 +165,13 @@ void GameWindow::showEvent(QShowEvent* event) {
     }
     shown_once_ = true;
     // A window manager adds its frame only when the window is mapped.
-    QTimer::singleShot(0, this, [this] {
-        if (frameGeometry().size() != placed_frame_) {
-            PlaceOnScreen();
-        }
-    });
+    QTimer::singleShot(0, this, [this] { PlaceAgainIfFramed(); });
+}
+
+void GameWindow::PlaceAgainIfFramed() {
+    if (shown_once_ && frameGeometry().size() != placed_frame_) {
+        PlaceOnScreen();
+    }
 }
 
 void GameWindow::changeEvent(QEvent* event) {
@@ -203,6 +205,9 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);
+        // The first paint follows the window's exposure: a window manager has
+        // framed it by then.
+        PlaceAgainIfFramed();
         // The icon, the card art and the sound backend are not needed for the
         // first frame: they are made a little after the first paint, so the
         // window shows at once (the first paint may still wait for its window

@@ -42,6 +42,7 @@ class GameWindow final : public QMainWindow {
     void ConnectCommands();
     void RunLoadHandler();
     void PlaceOnScreen();
+    void PlaceAgainIfFramed();
     void KeepFixedSize();
     void CloseOnce();
 
