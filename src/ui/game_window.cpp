@@ -36,6 +36,8 @@ Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 namespace {
 
 constexpr int kAfterFirstFrameMs = 150;
+constexpr int kFrameChecks = 40;  // over a second
+constexpr int kFrameCheckMs = 25;
 
 Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
     if (!lcTrace().isDebugEnabled()) {
@@ -164,13 +166,19 @@ void GameWindow::showEvent(QShowEvent* event) {
         return;
     }
     shown_once_ = true;
-    // A window manager adds its frame only when the window is mapped.
-    QTimer::singleShot(0, this, [this] { PlaceAgainIfFramed(); });
+    WatchForFrame(kFrameChecks);
 }
 
-void GameWindow::PlaceAgainIfFramed() {
-    if (shown_once_ && frameGeometry().size() != placed_frame_) {
+void GameWindow::WatchForFrame(int checks_left) {
+    // A window manager adds its frame only once the window is mapped, and
+    // tells no event of it; the window looks for it a few times, then stops.
+    if (frameGeometry().size() != placed_frame_) {
         PlaceOnScreen();
+        return;
+    }
+    if (checks_left > 0) {
+        QTimer::singleShot(kFrameCheckMs, this,
+                           [this, checks_left] { WatchForFrame(checks_left - 1); });
     }
 }
 
@@ -205,9 +213,6 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);
-        // The first paint follows the window's exposure: a window manager has
-        // framed it by then.
-        PlaceAgainIfFramed();
         // The icon, the card art and the sound backend are not needed for the
         // first frame: they are made a little after the first paint, so the
         // window shows at once (the first paint may still wait for its window

@@ -42,7 +42,7 @@ class GameWindow final : public QMainWindow {
     void ConnectCommands();
     void RunLoadHandler();
     void PlaceOnScreen();
-    void PlaceAgainIfFramed();
+    void WatchForFrame(int checks_left);
     void KeepFixedSize();
     void CloseOnce();
 

@@ -32,7 +32,7 @@ def environment(scratch, **settings):
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update(XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy",
-               LSAN_OPTIONS=f"suppressions={LEAK_SUPPRESSIONS}")
+               LSAN_OPTIONS=f"suppressions={LEAK_SUPPRESSIONS}:print_suppressions=0")
     env.update(settings)
     return env
 

@@ -201,7 +201,10 @@ def body(args):
         weston = WestonScreen(weston_env, args.xprobe, args.artefacts)
         with Weston(server.display, args.artefacts) as compositor, \
                 Program(executable, server.display, args.artefacts,
-                        environment=compositor.environment()) as program:
+                        environment=compositor.environment(),
+                        # Qt's Wayland plugin leaves objects of libwayland-client
+                        # and of itself (unloaded by then) behind at exit.
+                        leak_check=False) as program:
             table = weston.wait_table("after the start")
             program.wait_line("prompt hidden", timeout=15)  # the last step of the load
             time.sleep(0.5)
