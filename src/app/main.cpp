@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <optional>
 
+#include "platform/display_check.h"
 #include "ui/game_window.h"
+#include "ui/label_font.h"
 
 int main(int argc, char* argv[]) {
+    std::optional<porukamin::DisplayCheck> display_check(std::in_place);
     QApplication app(argc, argv);
+    display_check.reset();
+    porukamin::WarnIfNoJapaneseFont();
     // The desktop matches the window to the installed desktop entry by
     // these: the X11 class (the entry's StartupWMClass) and the Wayland
     // application id (the entry's file name).

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "game/version_record.h"
+#include "platform/fixed_size_window.h"
 #include "platform/message_placement.h"
 
 namespace porukamin {
@@ -57,11 +58,6 @@ QFont TitleFont() {
     return font;
 }
 
-bool WindowsPlaceThemselves() {
-    // Wayland lets no client place its own windows.
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // The game's box: a dialog of its owner window that stands clear of a part of
 // the owner and hands the keyboard back to itself (see QtMessage).
 class GameMessageBox final : public QMessageBox {
@@ -100,6 +96,13 @@ class GameMessageBox final : public QMessageBox {
         });
     }
 
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange) {
+            KeepAtFixedSize(*this);
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && isVisible()) {
             QTimer::singleShot(0, this, [this] { TakeFocusBack(); });
@@ -123,7 +126,7 @@ class GameMessageBox final : public QMessageBox {
     }
 
     void Place() {
-        if (owner_ == nullptr || !WindowsPlaceThemselves()) {
+        if (owner_ == nullptr || CompositorPlacesWindows()) {
             return;
         }
         const QWidget& window = *owner_->window();

@@ -16,8 +16,12 @@
 #include "game/game.h"
 #include "game/version_record.h"
 #include "game/tracing_frontend.h"
+#include "platform/fixed_size_window.h"
 #include "platform/sound/cue_player.h"
+#include "ui/game_window_frontend.h"
 #include "ui/game_window_layout.h"
+#include "ui/game_window_menus.h"
+#include "ui/game_window_placement.h"
 #include "ui/game_window_table.h"
 #include "ui/input_gate.h"
 #include "ui/keyboard_play.h"
@@ -37,6 +41,8 @@ Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 namespace {
 
 constexpr int kAfterFirstFrameMs = 150;
+constexpr int kFrameChecks = 40;  // over a second
+constexpr int kFrameCheckMs = 25;
 
 Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
     if (!lcTrace().isDebugEnabled()) {
@@ -109,7 +115,8 @@ void GameWindow::ConnectCommands() {
     connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
     connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
 
-    for (const SettingsMenu menu : {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu :
+         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             QAction* item = controls_.ItemAt(menu, index);
             connect(item, &QAction::triggered, this, [this, item, menu, index](bool checked) {
@@ -139,8 +146,7 @@ void GameWindow::RunLoadHandler() {
 }
 
 void GameWindow::PlaceOnScreen() {
-    // Wayland lets no client place its own windows.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (CompositorPlacesWindows()) {
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -171,12 +177,27 @@ void GameWindow::showEvent(QShowEvent* event) {
         return;
     }
     shown_once_ = true;
-    // A window manager adds its frame only when the window is mapped.
-    QTimer::singleShot(0, this, [this] {
-        if (frameGeometry().size() != placed_frame_) {
-            PlaceOnScreen();
-        }
-    });
+    WatchForFrame(kFrameChecks);
+}
+
+void GameWindow::WatchForFrame(int checks_left) {
+    // A window manager adds its frame only once the window is mapped, and
+    // tells no event of it; the window looks for it a few times, then stops.
+    if (frameGeometry().size() != placed_frame_) {
+        PlaceOnScreen();
+        return;
+    }
+    if (checks_left > 0) {
+        QTimer::singleShot(kFrameCheckMs, this,
+                           [this, checks_left] { WatchForFrame(checks_left - 1); });
+    }
+}
+
+void GameWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        KeepAtFixedSize(*this);
+    }
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -35,6 +35,7 @@ class GameWindow final : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -42,6 +43,7 @@ class GameWindow final : public QMainWindow {
     void ConnectCommands();
     void RunLoadHandler();
     void PlaceOnScreen();
+    void WatchForFrame(int checks_left);
     void CloseOnce();
 
     std::unique_ptr<CuePlayer> sound_;

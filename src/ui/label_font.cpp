@@ -1,6 +1,8 @@
 #include "ui/label_font.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+#include <cstdio>
 
 namespace porukamin {
 
@@ -36,6 +38,15 @@ QFont WithJapaneseFallback(const QFont& font) {
     QFont result = font;
     result.setFamilies(QStringList{font.family()} + JapaneseGothicFamilies());
     return result;
+}
+
+void WarnIfNoJapaneseFont() {
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+        std::fputs(
+            "porukamin: no Japanese font found, texts will show as empty boxes; install "
+            "fonts-ipafont-gothic or fonts-noto-cjk\n",
+            stderr);
+    }
 }
 
 }  // namespace porukamin

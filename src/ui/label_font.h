@@ -13,4 +13,9 @@ QFont LabelFont(qreal point_size);
 // serves the whole window instead of the system's fallback and ours.
 QFont WithJapaneseFallback(const QFont& font);
 
+// Tells on standard error, in one line, which packages to install when no
+// installed face covers Japanese: every text of the window would show as
+// empty boxes. The window works all the same.
+void WarnIfNoJapaneseFont();
+
 }  // namespace porukamin

@@ -19,14 +19,18 @@ PanelShape::PanelShape(PanelCorners corners, const QColor& fill, const QColor& o
 
 void PanelShape::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (corners_ == PanelCorners::Square) {
+        // The outline as the band between two filled rectangles: a stroked
+        // line along the very edge falls between device pixels at some
+        // fractional scales and vanishes there.
+        painter.fillRect(rect(), outline_);
+        painter.fillRect(rect().adjusted(1, 1, -1, -1), fill_);
+        return;
+    }
     QPen pen(outline_);
     pen.setWidth(1);
     painter.setPen(pen);
     painter.setBrush(fill_);
-    if (corners_ == PanelCorners::Square) {
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        return;
-    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF inner = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = std::min(inner.width(), inner.height()) * kCornerShare;

@@ -39,15 +39,16 @@ def card_row(window):
 def title_ink_span(picture, frame, client_top):
     """The width of the title's ink in a window's title bar: the columns of
     the bar that differ from their row's ground, leaving out the icon at the
-    left and the buttons at the right (columns inked over most of the bar's
-    height)."""
+    left (a square as high as the bar) and the buttons at the right (columns
+    inked over most of the bar's height)."""
     rows = range(frame.y + 2, client_top - 2)
+    icon = client_top - frame.y
     grounds = {y: most_common(picture.area(frame.x, y, frame.width, 1)) for y in rows}
 
     def inked(x, y):
         return max(abs(a - b) for a, b in zip(picture.at(x, y), grounds[y])) > INK
 
-    heights = [sum(inked(x, y) for y in rows) for x in range(frame.x + 2, frame.right - 2)]
+    heights = [sum(inked(x, y) for y in rows) for x in range(frame.x + icon, frame.right - 2)]
     tall = [i for i, h in enumerate(heights) if h >= 0.6 * len(rows)]
     middle = len(heights) // 2
     left = max([i for i in tall if i < middle], default=-1) + 1

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Start-up where the machine lacks something: with no display to reach,
+the program says so in one line and exits with status 1 (no abort, no
+advice to reinstall); with no Japanese font, it names the packages to
+install in one line and opens its window all the same; with the usual
+fonts it says nothing at all."""
+
+import os
+import subprocess
+import tempfile
+
+from harness import XServer, arguments, copy_program, log, require, run_test
+from program import LEAK_SUPPRESSIONS
+from screen import Screen
+
+NO_DISPLAY = "porukamin: cannot open its window: no display could be reached"
+NO_JAPANESE_FONT = ("porukamin: no Japanese font found, texts will show as empty boxes; "
+                    "install fonts-ipafont-gothic or fonts-noto-cjk")
+
+LATIN_ONLY_FONTS = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+
+
+def environment(scratch, **settings):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "WAYLAND_", "XDG_", "DISPLAY", "FONTCONFIG_"))}
+    runtime = os.path.join(scratch, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env.update(XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy",
+               LSAN_OPTIONS=f"suppressions={LEAK_SUPPRESSIONS}:print_suppressions=0")
+    env.update(settings)
+    return env
+
+
+def check_no_display(executable, scratch, display):
+    settings = {"QT_QPA_PLATFORM": "xcb"}
+    if display is not None:
+        settings["DISPLAY"] = display
+    done = subprocess.run([executable], env=environment(scratch, **settings), cwd=scratch,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    what = f"DISPLAY {display!r}" if display is not None else "no DISPLAY"
+    lines = done.stderr.splitlines()
+    require(done.returncode == 1, f"with {what}: exit status {done.returncode}, expected 1; "
+            f"stderr: {done.stderr!r}")
+    require(lines == [NO_DISPLAY], f"with {what}: stderr {lines}, expected the one line")
+    log(f"{what}: status 1, one line")
+
+
+def run_window(executable, scratch, server, args, **settings):
+    """Runs the program until its window is up, closes it; returns its
+    stderr lines."""
+    env = environment(scratch, DISPLAY=server.display, QT_QPA_PLATFORM="xcb", **settings)
+    process = subprocess.Popen([executable], env=env, cwd=scratch, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        screen = Screen(args.xprobe, server.display, args.artefacts)
+        window = screen.main_window()
+        window.request_close()
+        _, stderr = process.communicate(timeout=10)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.communicate()
+    require(process.returncode == 0, f"the window closed with status {process.returncode}")
+    return stderr.splitlines()
+
+
+def body(args):
+    with tempfile.TemporaryDirectory() as scratch:
+        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+        # No display named, and one where no X server listens.
+        check_no_display(executable, scratch, None)
+        check_no_display(executable, scratch, ":987")
+
+        fonts = os.path.join(scratch, "latin-fonts.conf")
+        with open(fonts, "w") as out:
+            out.write(LATIN_ONLY_FONTS.format(cache=os.path.join(scratch, "font-cache")))
+        with XServer() as server:
+            lines = run_window(executable, scratch, server, args, FONTCONFIG_FILE=fonts)
+            require(lines == [NO_JAPANESE_FONT],
+                    f"with Latin fonts only, stderr {lines}, expected the one line")
+            log("Latin fonts only: one line, the window opened")
+            lines = run_window(executable, scratch, server, args)
+            require(lines == [], f"with the usual fonts, stderr {lines}, expected nothing")
+            log("usual fonts: nothing on stderr")
+
+
+if __name__ == "__main__":
+    run_test(body, arguments())
