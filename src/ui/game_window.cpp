@@ -14,10 +14,11 @@
 
 #include "game/control_names.h"
 #include "game/game.h"
-#include "game/version_record.h"
 #include "game/tracing_frontend.h"
+#include "game/version_record.h"
 #include "platform/fixed_size_window.h"
 #include "platform/sound/cue_player.h"
+#include "ui/game_icon.h"
 #include "ui/game_window_frontend.h"
 #include "ui/game_window_layout.h"
 #include "ui/game_window_menus.h"
@@ -27,10 +28,6 @@
 #include "ui/keyboard_play.h"
 #include "ui/label_font.h"
 #include "ui/picture_place.h"
-#include "ui/game_icon.h"
-#include "ui/game_window_frontend.h"
-#include "ui/game_window_menus.h"
-#include "ui/game_window_placement.h"
 
 namespace porukamin {
 
@@ -64,7 +61,7 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
       looks_(devicePixelRatioF()) {
     SetUpFrame();
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
-                                                 [this] { CloseOnce(); });
+                                                     [this] { CloseOnce(); });
     waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
         if (keys_) {
             keys_->Refresh();
