@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [--runs N] [--idle-seconds S] [--pauses N] [--audio pulse|dummy] [--no-build]
+# bench/run.sh [--runs N] [--idle-seconds S] [--settle-seconds S] [--pauses N] [--audio pulse|dummy] [--no-build]
 #
 # The benchmarks of ﾎﾟﾙｶﾐﾝ against a bare Qt window, in one command. Builds
 # the release preset, starts its own Xvfb (and a private PulseAudio with a
@@ -15,7 +15,8 @@
 #              its animation against the sum of its pauses, from its trace
 #   idle       context switches of all threads over S seconds (10 unless
 #              told): the game between series and while it awaits a guess,
-#              the bare window at rest
+#              the bare window at rest; each window starts a settling time
+#              (3 s unless told) after the first frame or the target
 # and prints the table: figure, game, reference, ratio, target, met?. The X
 # probe, the player and the trace reader are those of tests/e2e, called
 # through lib/measure.py.
@@ -33,7 +34,10 @@ idle_seconds=10
 pauses=36
 audio=pulse
 build=yes
-settle_seconds=2
+# The sound closes its device 2 s after its last cue (and 2 s after it
+# loaded its cues, 150 ms after the first frame); the idle windows start once
+# that is done, so that they see the game at rest, not its closing down.
+settle_seconds=3
 
 usage() {
     sed -n '2p' "$0" | sed 's/^# //' >&2
@@ -43,6 +47,7 @@ while [[ $# -gt 0 ]]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
         --idle-seconds) idle_seconds=$2; shift 2 ;;
+        --settle-seconds) settle_seconds=$2; shift 2 ;;
         --pauses) pauses=$2; shift 2 ;;
         --audio) audio=$2; shift 2 ;;
         --no-build) build=no; shift ;;
@@ -114,6 +119,7 @@ idle_bare_run() {
     if measure idle --seconds "$idle_seconds" --settle "$settle_seconds" -- "$bare" \
         >"$name.txt" 2>"$name.log"; then
         record idle bare "$(value_of "$name.txt" idle)"
+        record idle_settling bare "$(value_of "$name.txt" idle_settling)"
     else
         echo "run.sh: the bare window's rest not measured (round $round), see $name.log" >&2
     fi
@@ -127,8 +133,8 @@ play_run() {
     measure play --game "$game" --seconds "$idle_seconds" --settle "$settle_seconds" \
         --out "$out" --name "play-$round" >"$name.txt" 2>"$name.log" ||
         echo "run.sh: the play of round $round not wholly measured, see $name.log" >&2
-    for key in idle_between_series idle_awaiting_guess play_elapsed_ms play_pauses_ms \
-        play_late_ms; do
+    for key in idle_between_series idle_between_series_settling idle_awaiting_guess \
+        idle_awaiting_guess_settling play_elapsed_ms play_pauses_ms play_late_ms; do
         record "$key" game "$(value_of "$name.txt" "$key")"
     done
 }
@@ -172,6 +178,7 @@ main() {
     results=$out/results.txt
     : >"$results"
     record idle_window_s setting "$idle_seconds"
+    record idle_settle_s setting "$settle_seconds"
 
     start_xvfb || exit 1
     runtime_dir=$(mktemp -d /tmp/bench-runtime.XXXXXX) && chmod 700 "$runtime_dir"

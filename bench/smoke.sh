@@ -116,6 +116,21 @@ kill "$sleeper"
 check "context switches of a sleeping process" \
     test "$(value_of "$scratch/ctxt" total) $(value_of "$scratch/ctxt" threads)" = "0 1"
 
+# A thread that wakes 30 times and ends while it is watched (as SDL's audio
+# thread does when the sound closes its device) still counts; it lingers
+# longer than measure.py's looks are apart.
+python3 -c 'import threading, time
+time.sleep(0.3)
+worker = threading.Thread(target=lambda: [time.sleep(t) for t in [0.005] * 30 + [0.3]])
+worker.start()
+worker.join()
+time.sleep(30)' &
+sleeper=$!
+python3 "$here/lib/measure.py" switches "$sleeper" 1 >"$scratch/ctxt"
+kill "$sleeper"
+check "context switches of a thread that ended meanwhile" \
+    eval 'at_least "$(value_of "$scratch/ctxt" total)" 30 && test "$(value_of "$scratch/ctxt" threads)" = 1'
+
 python3 "$here/lib/report.py" "$here/testdata/results.txt" >"$scratch/table"
 check "report: start-up ratio 110/100 meets 1.15" \
     grep -qE '^start-up to first frame \(ms\) +110\.0 +100\.0 +1\.100 +ratio ≤ 1\.15 +yes +2$' \

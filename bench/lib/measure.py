@@ -50,29 +50,58 @@ def say(**figures):
 
 
 def thread_switches(pid):
-    """Voluntary plus involuntary context switches of each thread, by id."""
+    """Voluntary plus involuntary context switches of each thread, by id,
+    with the thread's name."""
     threads = {}
     for task in pathlib.Path(f"/proc/{pid}/task").glob("*"):
         try:
             fields = dict(line.split(":", 1) for line in (task / "status").read_text().splitlines())
         except (OSError, ValueError):
             continue
-        threads[task.name] = int(fields["voluntary_ctxt_switches"]) + int(
-            fields["nonvoluntary_ctxt_switches"])
+        threads[task.name] = (fields["Name"].strip(), int(fields["voluntary_ctxt_switches"]) +
+                              int(fields["nonvoluntary_ctxt_switches"]))
     return threads
 
 
+# How often switches() looks at the threads. A thread that ends keeps the
+# count of its last look, so a thread that closes down meanwhile (SDL's audio
+# thread, when the sound closes its device) is counted up to at most this
+# long before its end instead of being lost.
+LOOK_EVERY_S = 0.1
+
+
+class Switches:
+    """Context switches of every thread of a process over a while: the sum,
+    the number of threads at the end, and the busy ones by name."""
+
+    def __init__(self, total, threads, by_thread):
+        self.total, self.threads, self.by_thread = total, threads, by_thread
+
+    def busy(self):
+        """'name/tid:n,...', busiest first; '-' when none switched."""
+        busy = sorted(((n, name) for name, n in self.by_thread.items() if n), reverse=True)
+        return ",".join(f"{name}:{n}" for n, name in busy) or "-"
+
+
 def switches(pid, seconds):
-    """Context switches of all threads of a process over seconds (a thread
-    that ends meanwhile is lost) and the number of its threads."""
-    before = thread_switches(pid)
-    if not before:
+    """Context switches of all threads of a process over seconds, looking
+    every LOOK_EVERY_S. A thread that starts meanwhile counts from its
+    start."""
+    first = thread_switches(pid)
+    if not first:
         raise Failure(f"no process {pid}")
-    time.sleep(seconds)
-    after = thread_switches(pid)
-    if not after:
-        raise Failure(f"process {pid} ended while it was watched")
-    return sum(n - before.get(tid, 0) for tid, n in after.items()), len(after)
+    last = dict(first)
+    deadline = time.monotonic() + seconds
+    alive = first
+    while (left := deadline - time.monotonic()) > 0:
+        time.sleep(min(left, LOOK_EVERY_S))
+        alive = thread_switches(pid)
+        if not alive:
+            raise Failure(f"process {pid} ended while it was watched")
+        last.update(alive)
+    by_thread = {f"{name}/{tid}": n - first.get(tid, (name, 0))[1]
+                 for tid, (name, n) in last.items()}
+    return Switches(sum(by_thread.values()), len(alive), by_thread)
 
 
 # ---------------------------------------------------------------------------
@@ -154,11 +183,19 @@ def idle(args):
         raise Failure("the program did not show its first frame")
     pid = int(figures["pid"])
     try:
-        time.sleep(args.settle)
-        total, threads = switches(pid, args.seconds)
-        say(idle=total, threads=threads)
+        say(**at_rest(pid, args, "idle"))
     finally:
         end(pid)
+
+
+def at_rest(pid, args, name):
+    """The switches of a program left alone: first over the settling time
+    (whatever it still finishes, such as the sound's closing of its device),
+    then over the idle window itself; both with the busy threads."""
+    settling = switches(pid, args.settle)
+    rest = switches(pid, args.seconds)
+    return {name: rest.total, f"{name}_threads": rest.threads, f"{name}_busy": rest.busy(),
+            f"{name}_settling": settling.total, f"{name}_settling_busy": settling.busy()}
 
 
 def play(args):
@@ -169,14 +206,12 @@ def play(args):
     with Program(os.path.abspath(args.game), screen.display, args.out, name=args.name,
                  environment=audio) as program:
         window = screen.main_window()
-        time.sleep(args.settle)
-        say(idle_between_series=switches(program.process.pid, args.seconds)[0])
+        say(**at_rest(program.process.pid, args, "idle_between_series"))
         player = Player(screen, window, program)
         player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")  # five cards
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
         player.to_prompt(player.start())
-        time.sleep(args.settle)
-        say(idle_awaiting_guess=switches(program.process.pid, args.seconds)[0])
+        say(**at_rest(program.process.pid, args, "idle_awaiting_guess"))
         trace = program.trace()
     # Out of the way of the next program's window.
     screen.xdotool("mousemove", 1270, 1010)
@@ -192,8 +227,8 @@ def figures(args):
 
 
 def switches_of(args):
-    total, threads = switches(args.pid, args.seconds)
-    say(total=total, threads=threads)
+    counted = switches(args.pid, args.seconds)
+    say(total=counted.total, threads=counted.threads, busy=counted.busy())
 
 
 def parse():
@@ -207,7 +242,7 @@ def parse():
             sub.add_argument("--xprobe", required=True)
         if rest:
             sub.add_argument("--seconds", type=float, default=10)
-            sub.add_argument("--settle", type=float, default=2)
+            sub.add_argument("--settle", type=float, default=3)
         if program:
             sub.add_argument("command", nargs="+", help="-- PROGRAM [ARG...]")
         return sub

@@ -143,6 +143,26 @@ def print_play_detail(table):
           f"work {statistics.median(work):.0f}  runs {len(over)}")
 
 
+def print_idle_detail(table):
+    """The switches over the settling time before each idle window: what the
+    program still did on its way to rest (the sound closes its device 2 s
+    after its last cue)."""
+    rows = [(name, figure, subject) for name, figure, subject in (
+        ("between series", "idle_between_series_settling", "game"),
+        ("awaiting a guess", "idle_awaiting_guess_settling", "game"),
+        ("bare window", "idle_settling", "bare")) if table.runs(figure, subject)]
+    if not rows:
+        return
+    seconds = table.value("idle_settle_s", "setting")
+    print()
+    print(f"idle detail (medians): context switches over the {fmt(seconds, 0)} s of settling "
+          "before each idle window")
+    for name, figure, subject in rows:
+        values = table.figures[(figure, subject)]
+        print(f"  {name:<17} {statistics.median(values):5.0f}  "
+              f"from {min(values):.0f} to {max(values):.0f}  runs {len(values)}")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -158,6 +178,7 @@ def main():
     print_start_up_detail(table)
     print_pause_detail(table)
     print_play_detail(table)
+    print_idle_detail(table)
 
 
 if __name__ == "__main__":

@@ -103,12 +103,9 @@ void SdlCuePlayer::Preload() {
         return;
     }
     audio_ = true;
-    if (!OpenDevice()) {
-        GoSilent();
-        return;
-    }
+    // The device stays closed until the first cue: open, even paused, it
+    // would keep SDL's audio thread streaming silence to the sound server.
     LoadCues();
-    close_timer_.start();
 }
 
 bool SdlCuePlayer::OpenDevice() {

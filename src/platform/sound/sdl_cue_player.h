@@ -5,7 +5,8 @@
 // cuts the one playing.
 //
 // An open SDL device wakes its thread for every buffer, even paused (about
-// 90 times a second), so the device is paused as soon as a cue has ended and
+// 100 times a second with the dummy driver, 600 with PulseAudio), so the
+// device opens only with a cue, is paused as soon as the cue has ended and is
 // closed after a while of silence; the next cue opens it again.
 
 #include <QString>
@@ -28,7 +29,7 @@ constexpr std::chrono::milliseconds kCloseAfterSilence{2000};
 
 enum class DeviceState {
     Unavailable,  // not started yet, or no audio: every cue is silence
-    Closed,       // closed after a silence, opened again by the next cue
+    Closed,       // before the first cue and after a silence; a cue opens it
     Paused,
     Playing,
 };

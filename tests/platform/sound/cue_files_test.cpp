@@ -104,7 +104,8 @@ TEST(BadCueFiles, AllAtOnceLeaveADeviceThatPlaysNothing) {
             EXPECT_EQ(player.PlayingCue(), std::nullopt);
         }
         player.Stop();
-        EXPECT_EQ(player.Device(), DeviceState::Paused);
+        // No cue could play, so nothing opened the device.
+        EXPECT_EQ(player.Device(), DeviceState::Closed);
     }
 }
 

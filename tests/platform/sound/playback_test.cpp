@@ -29,9 +29,9 @@ class Playback : public ::testing::Test {
     SdlCuePlayer player{folder.Path()};
 };
 
-TEST_F(Playback, PreloadOpensTheDeviceAtRest) {
+TEST_F(Playback, PreloadLoadsTheCuesAndLeavesTheDeviceClosed) {
     player.Preload();
-    ASSERT_EQ(player.Device(), DeviceState::Paused);
+    ASSERT_EQ(player.Device(), DeviceState::Closed);
     for (Cue cue : kEveryCue) {
         EXPECT_TRUE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
         EXPECT_NEAR(player.CueLengthMs(cue), FolderMs(cue), 1);
