@@ -22,48 +22,17 @@ namespace porukamin {
 // ---- WaitWatchingFrontend ----------------------------------------------
 
 WaitWatchingFrontend::WaitWatchingFrontend(Frontend& inner, std::function<void()> changed)
-    : inner_(inner), changed_(std::move(changed)) {}
-
-void WaitWatchingFrontend::SetPicture(Place place, Stock look) {
-    inner_.SetPicture(place, look);
-}
-void WaitWatchingFrontend::SetCounterText(Counter counter, std::string_view text) {
-    inner_.SetCounterText(counter, text);
-}
-void WaitWatchingFrontend::SetPromptVisible(bool visible) {
-    inner_.SetPromptVisible(visible);
-}
-void WaitWatchingFrontend::SetMenuEnabled(Menu menu, bool enabled) {
-    inner_.SetMenuEnabled(menu, enabled);
-}
-void WaitWatchingFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
-    inner_.SetChecked(array, index, checked);
-}
-void WaitWatchingFrontend::PlayCue(Cue cue) {
-    inner_.PlayCue(cue);
-}
-void WaitWatchingFrontend::StopSound() {
-    inner_.StopSound();
-}
-void WaitWatchingFrontend::Reseed() {
-    inner_.Reseed();
-}
-double WaitWatchingFrontend::NextRandom() {
-    return inner_.NextRandom();
-}
-void WaitWatchingFrontend::CloseWindow() {
-    inner_.CloseWindow();
-}
+    : ForwardingFrontend(inner), changed_(std::move(changed)) {}
 
 std::unique_ptr<PendingWait> WaitWatchingFrontend::StartPause(int ms, Resume resume) {
-    std::unique_ptr<PendingWait> wait = inner_.StartPause(ms, Watched(std::move(resume)));
+    std::unique_ptr<PendingWait> wait = Inner().StartPause(ms, Watched(std::move(resume)));
     changed_();
     return wait;
 }
 
 std::unique_ptr<PendingWait> WaitWatchingFrontend::StartMessage(std::string_view text,
                                                                 Resume resume) {
-    std::unique_ptr<PendingWait> wait = inner_.StartMessage(text, Watched(std::move(resume)));
+    std::unique_ptr<PendingWait> wait = Inner().StartMessage(text, Watched(std::move(resume)));
     changed_();
     return wait;
 }

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-#include "game/frontend.h"
+#include "game/forwarding_frontend.h"
 
 class QKeyEvent;
 class QMenuBar;
@@ -22,27 +22,16 @@ struct GameWindowControls;
 // game starts a pause or a message and after each one is over: the only
 // moments at which the game can begin or stop awaiting a guess. It adds no
 // call of its own, so the game's trace stays as it is.
-class WaitWatchingFrontend final : public Frontend {
+class WaitWatchingFrontend final : public ForwardingFrontend {
   public:
     WaitWatchingFrontend(Frontend& inner, std::function<void()> changed);
 
-    void SetPicture(Place place, Stock look) override;
-    void SetCounterText(Counter counter, std::string_view text) override;
-    void SetPromptVisible(bool visible) override;
-    void SetMenuEnabled(Menu menu, bool enabled) override;
-    void SetChecked(SettingsMenu array, int index, bool checked) override;
-    void PlayCue(Cue cue) override;
-    void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
-    void Reseed() override;
-    double NextRandom() override;
-    void CloseWindow() override;
 
   private:
     Resume Watched(Resume resume);
 
-    Frontend& inner_;
     std::function<void()> changed_;
 };
 
