@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "game/control_names.h"
@@ -152,7 +153,9 @@ void GameWindow::PlaceOnScreen() {
     }
     placed_frame_ = frameGeometry().size();
     const QPointF corner = PlacedTopLeft(QSizeF(placed_frame_), QSizeF(screen->size()));
-    move(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+    placed_corner_ = QPoint(static_cast<int>(std::lround(corner.x())),
+                            static_cast<int>(std::lround(corner.y())));
+    move(placed_corner_);
 }
 
 void GameWindow::CloseOnce() {
@@ -178,11 +181,17 @@ void GameWindow::showEvent(QShowEvent* event) {
 }
 
 void GameWindow::WatchForFrame(int checks_left) {
-    // A window manager adds its frame only once the window is mapped, and
-    // tells no event of it; the window looks for it a few times, then stops.
+    // A window manager adds its frame only once the window is mapped, tells
+    // no event of it, and may still be placing the window when it asks to
+    // move. For a second after the first show the window looks again and
+    // again, and places itself anew wherever its outer size or its corner is
+    // not what it asked for.
     if (frameGeometry().size() != placed_frame_) {
         PlaceOnScreen();
-        return;
+    } else if (!CompositorPlacesWindows()) {
+        // Qt learns of a frame only from the window manager's next word on
+        // the window's geometry; asking for the same place again brings one.
+        windowHandle()->setPosition(windowHandle()->position());
     }
     if (checks_left > 0) {
         QTimer::singleShot(kFrameCheckMs, this,
