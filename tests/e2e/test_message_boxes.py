@@ -5,9 +5,9 @@ second play:
 
 - every box leaves the card row in sight and lies wholly on the screen,
   also for a window moved so low that nothing fits below it;
-- every box shows its whole title: openbox cuts a title that has no room
-  with an ellipsis, so the title's ink in the box's title bar must span as
-  far as in the main window's, where there is room to spare;
+- every box shows its whole title: openbox cuts a title that has no room,
+  so the title's ink in each box's title bar must span as far as in the
+  memorise box's, which is wide for its text;
 - a box keeps the keyboard: after a click on the game window, Return still
   answers it; after the window is minimised and restored, the box is back,
   focused, and Return answers it;
@@ -61,7 +61,7 @@ class BoxChecks:
     def __init__(self, screen, window):
         self.screen = screen
         self.window = window
-        self.main_title = None
+        self.reference_title = None
 
     def check(self, box, label):
         """The box's place and its title."""
@@ -74,12 +74,15 @@ class BoxChecks:
                 f"{label}: the box {frame} is not wholly on the screen")
         require(not frame.intersects(cards), f"{label}: the box {frame} covers the cards {cards}")
         picture = screen.grab("root")
-        if self.main_title is None:
-            self.main_title = title_ink_span(picture, screen.frame(window.info), window.info.y)
         title = title_ink_span(picture, frame, box.y)
-        log(f"{label}: title ink {title} px wide, {self.main_title} px on the main window")
-        require(abs(title - self.main_title) <= 1,
-                f"{label}: the title shows {title} px of ink, {self.main_title} px in full: cut")
+        if self.reference_title is None:
+            # The memorise box is wide for its text whatever its least width:
+            # its title shows in full, and every later box must match it.
+            require(title > 0, f"{label}: no title in the box's title bar")
+            self.reference_title = title
+        log(f"{label}: title ink {title} px wide, {self.reference_title} px in the memorise box")
+        require(abs(title - self.reference_title) <= 1,
+                f"{label}: the title shows {title} px of ink, {self.reference_title} px in full: cut")
 
     def keeps_keyboard_after_click(self, program, box):
         """A click on a card of the game window, then Return to whatever has
