@@ -61,17 +61,19 @@ class Client:
                        check=True)
 
 
-def wait_settled(client, timeout=5.0):
-    """The outer frame once it has stayed the same for a moment."""
+def wait_settled(client, timeout=8.0, steady=1.5):
+    """The outer frame once it has stayed the same for steady seconds: longer
+    than the program looks for its frame after the first show."""
     deadline = time.monotonic() + timeout
-    last = None
+    last, since = None, None
     while time.monotonic() < deadline:
         if client.extents():
             frame = client.outer_frame()
-            if frame == last:
+            if frame != last:
+                last, since = frame, time.monotonic()
+            elif time.monotonic() - since >= steady:
                 return frame
-            last = frame
-        time.sleep(0.25)
+        time.sleep(0.1)
     raise Failure(f"the window did not settle; last frame {last}")
 
 
