@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <cmath>
 
 #include "game/control_names.h"
@@ -153,9 +152,7 @@ void GameWindow::PlaceOnScreen() {
     }
     placed_frame_ = frameGeometry().size();
     const QPointF corner = PlacedTopLeft(QSizeF(placed_frame_), QSizeF(screen->size()));
-    placed_corner_ = QPoint(static_cast<int>(std::lround(corner.x())),
-                            static_cast<int>(std::lround(corner.y())));
-    move(placed_corner_);
+    move(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
 }
 
 void GameWindow::CloseOnce() {
@@ -181,17 +178,12 @@ void GameWindow::showEvent(QShowEvent* event) {
 }
 
 void GameWindow::WatchForFrame(int checks_left) {
-    // A window manager adds its frame only once the window is mapped, tells
-    // no event of it, and may still be placing the window when it asks to
-    // move. For a second after the first show the window looks again and
-    // again, and places itself anew wherever its outer size or its corner is
-    // not what it asked for.
+    // A window manager adds its frame only once the window is mapped, and
+    // tells no event of it. For a second after the first show the window
+    // looks for it, and places itself anew by its whole outer size once the
+    // frame is there.
     if (frameGeometry().size() != placed_frame_) {
         PlaceOnScreen();
-    } else if (!CompositorPlacesWindows()) {
-        // Qt learns of a frame only from the window manager's next word on
-        // the window's geometry; asking for the same place again brings one.
-        windowHandle()->setPosition(windowHandle()->position());
     }
     if (checks_left > 0) {
         QTimer::singleShot(kFrameCheckMs, this,

@@ -55,8 +55,7 @@ class GameWindow final : public QMainWindow {
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
     std::unique_ptr<KeyboardPlay> keys_;
-    QSize placed_frame_;    // the outer size the window was placed with
-    QPoint placed_corner_;  // and the corner it asked for
+    QSize placed_frame_;  // the outer size the window was placed with
     bool closing_ = false;
     bool shown_once_ = false;
     bool sound_requested_ = false;
