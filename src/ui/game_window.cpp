@@ -184,6 +184,7 @@ void GameWindow::WatchForFrame(int checks_left) {
     // frame is there.
     if (frameGeometry().size() != placed_frame_) {
         PlaceOnScreen();
+        return;
     }
     if (checks_left > 0) {
         QTimer::singleShot(kFrameCheckMs, this,

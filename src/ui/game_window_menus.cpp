@@ -14,19 +14,15 @@ namespace {
 
 // The captions hold no '&', so no item gets an access key; none gets a
 // shortcut either.
-QString Name(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 void AddCommand(QMenuBar& bar, Menu which, const QString& caption, GameWindowControls& controls) {
     QAction* command = bar.addAction(caption);
-    command->setObjectName(Name(names::Of(which)));
+    command->setObjectName(QString::fromUtf8(names::Of(which)));
     controls.menus[static_cast<std::size_t>(which)] = command;
 }
 
 QMenu* AddSubmenu(QMenuBar& bar, Menu which, const QString& caption, GameWindowControls& controls) {
     auto* menu = new QMenu(caption, &bar);
-    menu->setObjectName(Name(names::Of(which)));
+    menu->setObjectName(QString::fromUtf8(names::Of(which)));
     bar.addMenu(menu);
     controls.menus[static_cast<std::size_t>(which)] = menu->menuAction();
     return menu;
@@ -40,7 +36,7 @@ void AddSettingsItems(QMenu& menu, SettingsMenu which, std::initializer_list<QSt
     std::size_t index = 0;
     for (const QString& caption : captions) {
         QAction* item = menu.addAction(caption);
-        item->setObjectName(Name(names::Of(which)) + QString::number(index));
+        item->setObjectName(QString::fromUtf8(names::Of(which)) + QString::number(index));
         item->setCheckable(true);
         item->setChecked(index == 0);
         items[index] = item;
@@ -70,9 +66,9 @@ void BuildMenuBar(QMenuBar& bar, GameWindowControls& controls) {
 
     QMenu* help = AddSubmenu(bar, Menu::Help, QStringLiteral("ヘルプ"), controls);
     controls.how_to_play = help->addAction(QStringLiteral("ｹﾞｰﾑ遊び方"));
-    controls.how_to_play->setObjectName(Name(names::kHowToPlay));
+    controls.how_to_play->setObjectName(QString::fromUtf8(names::kHowToPlay));
     controls.version = help->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    controls.version->setObjectName(Name(names::kVersion));
+    controls.version->setObjectName(QString::fromUtf8(names::kVersion));
 }
 
 }  // namespace porukamin

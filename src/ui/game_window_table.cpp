@@ -32,7 +32,7 @@ const LabelLook kCounterLook{18.0, layout::kBrightGreen, layout::kBlack,
                              Qt::AlignHCenter | Qt::AlignTop};
 
 void Name(QWidget& widget, std::string_view name) {
-    widget.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    widget.setObjectName(QString::fromUtf8(name));
 }
 
 void AddPanel(QWidget& table, std::string_view name, TwipsRect where, PanelCorners corners,

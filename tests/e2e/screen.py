@@ -340,6 +340,17 @@ class GameWindow:
         self.screen.request_close(self.id)
 
 
+def poll(window, until, what, timeout=15.0):
+    """Grabs the window until until(picture) holds; returns that picture."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        picture = window.grab()
+        if until(picture):
+            return picture
+        time.sleep(0.01)
+    raise Failure(f"the screen never showed {what}; last looks {window.looks()}")
+
+
 def most_common(pixels):
     counts = {}
     for pixel in pixels:

@@ -18,7 +18,7 @@ import time
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, Program, TableTracker
-from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen
+from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen, poll
 
 CARDS = 3  # the default card count
 PLAYS = 5
@@ -27,15 +27,6 @@ TOP_RATING = RATING_PREFIX + "\nおつかれさまでした！\n \nオール正�
 RING_PLAY = 2  # the play guessed with the ring
 RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its middle
 
-
-def poll(window, until, what, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        picture = window.grab()
-        if until(picture):
-            return picture
-        time.sleep(0.01)
-    raise Failure(f"the screen never showed {what}; last looks {window.looks()}")
 
 
 class Keys:

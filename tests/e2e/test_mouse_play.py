@@ -15,20 +15,10 @@ import time
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from program import Program, TableTracker
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
-                    WHITE, Screen, ok_button_centre)
+                    WHITE, Screen, ok_button_centre, poll)
 
 CARDS = 3  # the default card count
 
-
-def poll(window, until, what, timeout=15.0):
-    """Grabs the window until until(picture) holds; returns that picture."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        picture = window.grab()
-        if until(picture):
-            return picture
-        time.sleep(0.01)
-    raise Failure(f"the screen never showed {what}; last looks {window.looks()}")
 
 
 def darkest(picture, centre, half_width, height):
