@@ -122,6 +122,22 @@ class Program:
         except subprocess.TimeoutExpired:
             return None
 
+    def require_clean_exit(self, timeout, when):
+        """Waits for the program to end with status 0; otherwise fails with
+        what it did and the last lines it wrote that are not trace lines
+        (a sanitizer's report, a Qt warning)."""
+        status = self.wait_exit(timeout)
+        if status == 0:
+            return
+        state = f"still running after {timeout} s" if status is None else f"exit status {status}"
+        if status is not None:
+            self._reader.join(5)
+        with self._changed:
+            others = [text for text in self._raw if not _trace_line(0.0, text)][-20:]
+        tail = "\n  ".join(others) or "(none)"
+        raise Failure(f"{self.name} did not end cleanly {when}: {state}; "
+                      f"its last lines besides the trace:\n  {tail}")
+
     def session_members(self):
         """Processes still in the program's session (itself and whatever it
         started), by pid."""

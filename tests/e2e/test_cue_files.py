@@ -96,8 +96,7 @@ def body(args):
             screen.wait_message_box(window, timeout=30)
             wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
             window.request_close()
-            status = program.wait_exit(15)
-            require(status == 0, f"the close request ended the program with status {status}")
+            program.require_clean_exit(15, "on close")
 
         calls = file_calls(strace_log, elsewhere)
         cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]

@@ -169,7 +169,7 @@ def mouse_shuffle(args, server, executable):
         screen.wait_closed(box)
         picture = poll(window, all_backs(window), "the backs of the mouse-started shuffle")
         window.request_close()
-        require(program.wait_exit(5) == 0, "the reference run did not end cleanly")
+        program.require_clean_exit(5, "on close")
     return picture
 
 
@@ -188,7 +188,7 @@ def body(args):
             keyboard_shuffle = play_series(screen, window, program, keys)
             check_trace(program)
             window.request_close()
-            require(program.wait_exit(5) == 0, "the program did not end cleanly on close")
+            program.require_clean_exit(5, "on close")
         reference = mouse_shuffle(args, server, executable)
         require(keyboard_shuffle.data == reference.data,
                 "the shuffle of a play started by keys differs from one started by mouse")

@@ -191,8 +191,7 @@ def exit_with_box_open(player, mark):
     program.wait_line(lambda text: text.startswith("message "), guess, timeout=10)
     screen.wait_message_box(window)
     window.click_menu(MENU_EXIT, player.centres)
-    status = program.wait_exit(5)
-    require(status == 0, f"the exit command with a box open ended with status {status}")
+    program.require_clean_exit(5, "on the exit command with a box open")
 
 
 def body(args):

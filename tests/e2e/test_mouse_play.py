@@ -183,7 +183,7 @@ def body(args):
             check_reveal(screen, window, found_at)
             check_trace(program, found_at)
             window.request_close()
-            require(program.wait_exit(5) == 0, "the program did not end cleanly on close")
+            program.require_clean_exit(5, "on close")
 
 
 def extra(parser):

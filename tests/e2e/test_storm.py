@@ -240,7 +240,7 @@ def body(args):
                     "storm to have tried its input gate")
             require(program.running(), "the program died after the series")
             window.request_close()
-            require(program.wait_exit(5) == 0, "the program did not end cleanly after the storm")
+            program.require_clean_exit(5, "after the storm")
 
 
 def extra(parser):

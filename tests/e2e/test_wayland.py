@@ -238,8 +238,7 @@ def body(args):
             play_once(weston, program, table)
             table = weston.wait_table("after the play")
             weston.click(*at(table, CLOSE_BUTTON))
-            status = program.wait_exit(10)
-            require(status == 0, f"the close button ended the program with {status}")
+            program.require_clean_exit(10, "on its close button")
 
 
 if __name__ == "__main__":

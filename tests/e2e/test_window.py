@@ -101,8 +101,7 @@ def body(args):
             check_colours(window, picture)
             check_menu_bar(window, picture)
             window.request_close()
-            status = program.wait_exit(5)
-            require(status == 0, f"the close request ended the program with status {status}")
+            program.require_clean_exit(5, "on close")
 
 
 if __name__ == "__main__":

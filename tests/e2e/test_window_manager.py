@@ -119,7 +119,7 @@ def body(args):
             subprocess.run(["import", "-window", "root",
                             os.path.join(args.artefacts, "after-requests.png")], env=client.env)
             subprocess.run([args.xprobe, "close", client.id], env=client.env, check=True)
-            require(program.wait_exit(5) == 0, "the program did not end cleanly on close")
+            program.require_clean_exit(5, "on close")
 
 
 def extra(parser):
