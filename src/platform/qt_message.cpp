@@ -19,6 +19,7 @@
 #include "game/version_record.h"
 #include "platform/fixed_size_window.h"
 #include "platform/message_placement.h"
+#include "platform/window_frame.h"
 
 namespace porukamin {
 
@@ -40,11 +41,8 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QMargins FrameMargins(const QWidget& window) {
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+QMargins WholeFrameMargins(const QWidget& window) {
+    return FrameMargins(window).toMargins();
 }
 
 // The font a window manager is taken to draw titles in: the application's
@@ -76,6 +74,7 @@ class GameMessageBox final : public QMessageBox {
         if (owner_ != nullptr) {
             owner_->window()->installEventFilter(this);
         }
+        new FrameWatch(*this, [this] { PlaceIfFramedOtherwise(); });
     }
 
   protected:
@@ -89,11 +88,7 @@ class GameMessageBox final : public QMessageBox {
         Place();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
-        QTimer::singleShot(0, this, [this] {
-            if (FrameMargins(*this) != placed_with_) {
-                Place();
-            }
-        });
+        QTimer::singleShot(0, this, [this] { PlaceIfFramedOtherwise(); });
     }
 
     void changeEvent(QEvent* event) override {
@@ -132,18 +127,24 @@ class GameMessageBox final : public QMessageBox {
         const QWidget& window = *owner_->window();
         // Before the window manager has framed the box, take it to frame the
         // box as it framed the owner.
-        QMargins margins = FrameMargins(*this);
+        QMargins margins = WholeFrameMargins(*this);
         if (margins.isNull()) {
-            margins = FrameMargins(window);
+            margins = WholeFrameMargins(window);
         }
         const MessageRoom room{
             owner_->screen()->availableGeometry(),
-            window.frameGeometry(),
+            window.geometry().marginsAdded(WholeFrameMargins(window)),
             QRect(owner_->mapToGlobal(keep_clear_.topLeft()), keep_clear_.size()),
         };
         const QPoint corner = MessageBoxCorner(size().grownBy(margins), room);
         setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), size()));
         placed_with_ = margins;
+    }
+
+    void PlaceIfFramedOtherwise() {
+        if (isVisible() && WholeFrameMargins(*this) != placed_with_) {
+            Place();
+        }
     }
 
     void TakeFocusBack() {

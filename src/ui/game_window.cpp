@@ -18,6 +18,7 @@
 #include "game/version_record.h"
 #include "platform/fixed_size_window.h"
 #include "platform/sound/cue_player.h"
+#include "platform/window_frame.h"
 #include "ui/game_icon.h"
 #include "ui/game_window_frontend.h"
 #include "ui/game_window_layout.h"
@@ -38,8 +39,6 @@ Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 namespace {
 
 constexpr int kAfterFirstFrameMs = 150;
-constexpr int kFrameChecks = 40;  // over a second
-constexpr int kFrameCheckMs = 25;
 
 Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
     if (!lcTrace().isDebugEnabled()) {
@@ -136,8 +135,9 @@ void GameWindow::RunLoadHandler() {
     // started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     // The native window knows its frame, where the platform tells it before
-    // the window is mapped.
+    // the window is mapped; a window manager that frames it later says so.
     winId();
+    new FrameWatch(*this, [this] { OnFrameChanged(); });
     PlaceOnScreen();
     game_->OnLoad();
 }
@@ -150,9 +150,19 @@ void GameWindow::PlaceOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    placed_frame_ = frameGeometry().size();
-    const QPointF corner = PlacedTopLeft(QSizeF(placed_frame_), QSizeF(screen->size()));
-    move(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+    // Before the window manager has framed the window, its frame counts as
+    // none; the window is placed anew once it is framed.
+    placed_with_ = FrameMargins(*this);
+    const QSizeF outer = QSizeF(size()).grownBy(placed_with_);
+    const QPointF inner_corner = PlacedTopLeft(outer, QSizeF(screen->size())) +
+                                 QPointF(placed_with_.left(), placed_with_.top());
+    setGeometry(QRect(inner_corner.toPoint(), size()));
+}
+
+void GameWindow::OnFrameChanged() {
+    if (FrameMargins(*this) != placed_with_) {
+        PlaceOnScreen();
+    }
 }
 
 void GameWindow::CloseOnce() {
@@ -170,26 +180,9 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 void GameWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shown_once_) {
-        return;
-    }
-    shown_once_ = true;
-    WatchForFrame(kFrameChecks);
-}
-
-void GameWindow::WatchForFrame(int checks_left) {
-    // A window manager adds its frame only once the window is mapped, and
-    // tells no event of it. For a second after the first show the window
-    // looks for it, and places itself anew by its whole outer size once the
-    // frame is there.
-    if (frameGeometry().size() != placed_frame_) {
-        PlaceOnScreen();
-        return;
-    }
-    if (checks_left > 0) {
-        QTimer::singleShot(kFrameCheckMs, this,
-                           [this, checks_left] { WatchForFrame(checks_left - 1); });
-    }
+    // Qt's frame can be out of date at the first show; the window manager's
+    // word on it arrives through the watch, where it gives one.
+    OnFrameChanged();
 }
 
 void GameWindow::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 // the counters and the menu bar. It owns the game and hands it its events.
 
 #include <QMainWindow>
+#include <QMarginsF>
 #include <memory>
 
 #include "platform/sound/cue_player.h"
@@ -43,7 +44,7 @@ class GameWindow final : public QMainWindow {
     void ConnectCommands();
     void RunLoadHandler();
     void PlaceOnScreen();
-    void WatchForFrame(int checks_left);
+    void OnFrameChanged();
     void CloseOnce();
 
     std::unique_ptr<CuePlayer> sound_;
@@ -55,9 +56,8 @@ class GameWindow final : public QMainWindow {
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
     std::unique_ptr<KeyboardPlay> keys_;
-    QSize placed_frame_;  // the outer size the window was placed with
+    QMarginsF placed_with_;  // the frame the window was last placed by
     bool closing_ = false;
-    bool shown_once_ = false;
     bool sound_requested_ = false;
 };
 

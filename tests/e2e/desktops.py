@@ -29,25 +29,29 @@ class Openbox:
     def __init__(self, display, artefacts):
         env = dict(os.environ, DISPLAY=display)
         self.log = open(os.path.join(artefacts, "openbox.log"), "wb")
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                        stdin=subprocess.DEVNULL, stdout=self.log,
+        # openbox runs its start-up command once it has finished starting:
+        # from then on it frames every window that is mapped. Its
+        # supporting-WM property on the root comes earlier, while it may still
+        # miss a window mapped at that moment.
+        self.scratch = tempfile.mkdtemp(prefix="openbox-")
+        ready = os.path.join(self.scratch, "ready")
+        self.process = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {ready}"],
+                                        env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT)
-        # openbox owns the screen once it has set the supporting-WM property.
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                   capture_output=True, text=True)
-            if "window id" in probe.stdout:
+            if os.path.exists(ready):
                 return
             if self.process.poll() is not None:
                 break
-            time.sleep(0.05)
-        _stop(self.process)
+            time.sleep(0.02)
+        self.stop()
         raise Failure("openbox did not start")
 
     def stop(self):
         _stop(self.process)
         self.log.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
         return self
