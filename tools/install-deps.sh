@@ -6,14 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libsdl2-dev libasound2-dev
+  libsdl2-dev libasound2-dev libxcb1-dev
   libgtest-dev
   librsvg2-bin dpkg-dev
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libxcb1-dev libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl
+             libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl
              clang-format clang-tidy
              desktop-file-utils appstream lintian
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
