@@ -28,16 +28,4 @@ QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixe
     return QPixmap::fromImage(image);
 }
 
-QIcon RenderSvgIcon(const QString& resource) {
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64}) {
-        const QPixmap pixmap = RenderSvg(resource, QSize(side, side), 1.0);
-        if (pixmap.isNull()) {
-            return {};
-        }
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 }  // namespace porukamin

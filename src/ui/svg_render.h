@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -11,9 +10,5 @@ namespace porukamin {
 // given device pixel ratio, so that it stays sharp on dense screens. A
 // missing or unreadable resource gives a null pixmap.
 QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixel_ratio);
-
-// An icon rendered from an SVG resource at the usual icon sizes; empty when
-// the resource is missing.
-QIcon RenderSvgIcon(const QString& resource);
 
 }  // namespace porukamin

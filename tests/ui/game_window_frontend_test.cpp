@@ -151,7 +151,6 @@ class WindowFrontendTest : public QObject {
 
     void missingArtGivesNoPicture() {
         QVERIFY(porukamin::RenderSvg(QStringLiteral(":/art/missing.svg"), kCard, 1.0).isNull());
-        QVERIFY(porukamin::RenderSvgIcon(QStringLiteral(":/art/missing.svg")).isNull());
     }
 
     void countersAndPrompt() {
