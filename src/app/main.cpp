@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <optional>
 
+#include "app/leak_check.h"
 #include "platform/display_check.h"
 #include "ui/game_window.h"
 #include "ui/label_font.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int RunGame(int argc, char* argv[]) {
     std::optional<porukamin::DisplayCheck> display_check(std::in_place);
     QApplication app(argc, argv);
     display_check.reset();
@@ -18,4 +21,14 @@ int main(int argc, char* argv[]) {
     porukamin::GameWindow window;
     window.show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int status = RunGame(argc, argv);
+    // The window and the application are gone: whatever the program made is
+    // freed by now.
+    porukamin::CheckLeaksNow();
+    return status;
 }
