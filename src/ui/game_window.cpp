@@ -160,9 +160,14 @@ void GameWindow::PlaceOnScreen() {
 }
 
 void GameWindow::OnFrameChanged() {
-    if (FrameMargins(*this) != placed_with_) {
-        PlaceOnScreen();
+    // Once placed by its frame, the window stays where it is: the player may
+    // have moved it since, and a frame the window manager takes off for a
+    // moment (for a full-screen request, which is turned back) comes back as
+    // it was.
+    if (!placed_with_.isNull() || FrameMargins(*this).isNull()) {
+        return;
     }
+    PlaceOnScreen();
 }
 
 void GameWindow::CloseOnce() {
