@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <cmath>
 
 #include "game/control_names.h"
 #include "game/game.h"
