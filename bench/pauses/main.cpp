@@ -21,7 +21,7 @@
 #include "pauses/error_stats.h"
 #include "pauses/pause_series.h"
 #include "pauses/timerfd_pause.h"
-#include "platform/qt_pause.h"
+#include "qt/qt_pause.h"
 
 namespace {
 

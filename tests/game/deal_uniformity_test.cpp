@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/clock_random.h"
 #include "recording_frontend.h"
+#include "shared/clock_random.h"
 
 namespace porukamin::testing {
 namespace {

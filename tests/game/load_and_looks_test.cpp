@@ -4,8 +4,8 @@
 
 #include "game/face_image.h"
 #include "game/game.h"
-#include "game/tracing_frontend.h"
 #include "recording_frontend.h"
+#include "shared/tracing_frontend.h"
 
 namespace porukamin::testing {
 namespace {

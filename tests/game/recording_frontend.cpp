@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/control_names.h"
-#include "game/trace_lines.h"
+#include "shared/control_names.h"
+#include "shared/trace_lines.h"
 
 namespace porukamin::testing {
 

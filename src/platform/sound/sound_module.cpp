@@ -1,7 +1,0 @@
-#include "platform/sound/sound_module.h"
-
-#include "platform/sound/sdl_cue_player.h"
-
-porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) {
-    return new porukamin::SdlCuePlayer(folder);
-}

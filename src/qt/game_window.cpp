@@ -1,0 +1,217 @@
+#include "qt/game_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "game/game.h"
+#include "game/version_record.h"
+#include "qt/fixed_size_window.h"
+#include "qt/game_icon.h"
+#include "qt/game_window_frontend.h"
+#include "qt/game_window_layout.h"
+#include "qt/game_window_menus.h"
+#include "qt/game_window_placement.h"
+#include "qt/game_window_table.h"
+#include "qt/input_gate.h"
+#include "qt/keyboard_play.h"
+#include "qt/label_font.h"
+#include "qt/picture_place.h"
+#include "qt/sound/cue_player.h"
+#include "qt/window_frame.h"
+#include "shared/control_names.h"
+#include "shared/tracing_frontend.h"
+
+namespace porukamin {
+
+// Every call the game makes on its front end, one line each, for tests and
+// for a maintainer watching a play: QT_LOGGING_RULES="porukamin.trace.debug=true".
+Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
+
+namespace {
+
+constexpr int kAfterFirstFrameMs = 150;
+
+Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
+    if (!lcTrace().isDebugEnabled()) {
+        return frontend;
+    }
+    tracing = std::make_unique<TracingFrontend>(frontend, [](const std::string& line) {
+        // One log line per call: line breaks inside a message are written as \r\n.
+        QString text = QString::fromStdString(line);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
+        qCDebug(lcTrace).noquote() << text;
+    });
+    return *tracing;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
+    : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
+      looks_(devicePixelRatioF()) {
+    SetUpFrame();
+    frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
+                                                     [this] { CloseOnce(); });
+    waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
+        if (keys_) {
+            keys_->Refresh();
+        }
+    });
+    game_ = std::make_unique<Game>(TracedIfLogging(*waits_, tracing_));
+    ConnectCommands();
+    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
+                                        [this] { return game_->Busy(); });
+    keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *game_);
+    RunLoadHandler();
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::SetUpFrame() {
+    QApplication::setFont(WithJapaneseFallback(QApplication::font()));
+    setObjectName(QString::fromUtf8(names::kWindow));
+    setWindowTitle(QString::fromUtf8(ProgramVersion().FileDescription));
+    // No maximize button; minimize and close stay.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* table = new QWidget(this);
+    QPalette colours = table->palette();
+    colours.setColor(QPalette::Window, ToQColor(layout::kTableGreen));
+    table->setPalette(colours);
+    table->setAutoFillBackground(true);
+    const int width = layout::Pixels(layout::kClientWidthTwips);
+    const int height = layout::Pixels(layout::kClientHeightTwips);
+    table->setFixedSize(width, height);
+    BuildTable(*table, controls_);
+    setCentralWidget(table);
+    table->installEventFilter(this);
+
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+    BuildMenuBar(*bar, controls_);
+    setFixedSize(width, height + bar->heightForWidth(width));
+}
+
+void GameWindow::ConnectCommands() {
+    connect(controls_.MenuAt(Menu::Start), &QAction::triggered, this,
+            [this] { game_->OnStartCommand(); });
+    connect(controls_.MenuAt(Menu::Exit), &QAction::triggered, this,
+            [this] { game_->OnExitCommand(); });
+    connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
+    connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
+
+    for (const SettingsMenu menu :
+         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+        for (int index = 0; index < ItemCount(menu); ++index) {
+            QAction* item = controls_.ItemAt(menu, index);
+            connect(item, &QAction::triggered, this, [this, item, menu, index](bool checked) {
+                // Qt flips the mark of a checkable item before telling us;
+                // undo that, the game sets every mark of the group itself.
+                item->setChecked(!checked);
+                game_->OnSettingsItem(menu, index);
+            });
+        }
+    }
+
+    for (int k = 1; k <= 5; ++k) {
+        connect(controls_.PlaceAt(TablePlace(k)), &PicturePlace::clicked, this,
+                [this, k] { game_->OnPlaceClick(k); });
+    }
+}
+
+void GameWindow::RunLoadHandler() {
+    // The sound cues are found beside the program, whatever folder it was
+    // started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // The native window knows its frame, where the platform tells it before
+    // the window is mapped; a window manager that frames it later says so.
+    winId();
+    new FrameWatch(*this, [this] { OnFrameChanged(); });
+    PlaceOnScreen();
+    game_->OnLoad();
+}
+
+void GameWindow::PlaceOnScreen() {
+    if (CompositorPlacesWindows()) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Before the window manager has framed the window, its frame counts as
+    // none; the window is placed anew once it is framed.
+    placed_with_ = FrameMargins(*this);
+    const QSizeF outer = QSizeF(size()).grownBy(placed_with_);
+    const QPointF inner_corner = PlacedTopLeft(outer, QSizeF(screen->size())) +
+                                 QPointF(placed_with_.left(), placed_with_.top());
+    setGeometry(QRect(inner_corner.toPoint(), size()));
+}
+
+void GameWindow::OnFrameChanged() {
+    // Once placed by its frame, the window stays where it is: the player may
+    // have moved it since, and a frame the window manager takes off for a
+    // moment (for a full-screen request, which is turned back) comes back as
+    // it was.
+    if (!placed_with_.isNull() || FrameMargins(*this).isNull()) {
+        return;
+    }
+    PlaceOnScreen();
+}
+
+void GameWindow::CloseOnce() {
+    if (closing_) {
+        return;
+    }
+    close();
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    game_->OnUnload();
+    event->accept();
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Qt's frame can be out of date at the first show; the window manager's
+    // word on it arrives through the watch, where it gives one.
+    OnFrameChanged();
+}
+
+void GameWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        KeepAtFixedSize(*this);
+    }
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !sound_requested_) {
+        sound_requested_ = true;
+        centralWidget()->removeEventFilter(this);
+        // The icon, the card art and the sound backend are not needed for the
+        // first frame: they are made a little after the first paint, so the
+        // window shows at once (the first paint may still wait for its window
+        // to be exposed before it reaches the screen). A start command that
+        // comes even sooner renders its looks and loads its sound itself.
+        QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
+            setWindowIcon(GameIcon());
+            looks_.RenderAll();
+            sound_->Preload();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace porukamin

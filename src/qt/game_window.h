@@ -1,0 +1,64 @@
+#pragma once
+
+// The game window: the green table with its card places, the target panel,
+// the counters and the menu bar. It owns the game and hands it its events.
+
+#include <QMainWindow>
+#include <QMarginsF>
+#include <memory>
+
+#include "qt/card_looks.h"
+#include "qt/game_window_controls.h"
+#include "qt/sound/cue_player.h"
+
+namespace porukamin {
+
+class Frontend;
+class Game;
+class InputGate;
+class GameWindowFrontend;
+class KeyboardPlay;
+
+class GameWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // sound plays the cues; by default the player of the cue files that lie
+    // beside the program. The window is loaded, not yet shown.
+    explicit GameWindow(std::unique_ptr<CuePlayer> sound = nullptr);
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // The game behind the window.
+    Game& GameCore() { return *game_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void SetUpFrame();
+    void ConnectCommands();
+    void RunLoadHandler();
+    void PlaceOnScreen();
+    void OnFrameChanged();
+    void CloseOnce();
+
+    std::unique_ptr<CuePlayer> sound_;
+    CardLooks looks_;
+    GameWindowControls controls_;
+    std::unique_ptr<GameWindowFrontend> frontend_;
+    std::unique_ptr<Frontend> waits_;    // tells keys_ when the game starts or ends a wait
+    std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
+    std::unique_ptr<KeyboardPlay> keys_;
+    QMarginsF placed_with_;  // the frame the window was last placed by
+    bool closing_ = false;
+    bool sound_requested_ = false;
+};
+
+}  // namespace porukamin

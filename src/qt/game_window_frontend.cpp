@@ -1,0 +1,93 @@
+#include "qt/game_window_frontend.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRect>
+#include <utility>
+
+#include "qt/card_looks.h"
+#include "qt/game_window_controls.h"
+#include "qt/picture_place.h"
+#include "qt/qt_message.h"
+#include "qt/qt_pause.h"
+#include "qt/sound/cue_player.h"
+
+namespace porukamin {
+
+GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks,
+                                       CuePlayer& sound, QWidget& message_parent,
+                                       std::function<void()> close_window)
+    : controls_(controls),
+      looks_(looks),
+      sound_(sound),
+      message_parent_(message_parent),
+      close_window_(std::move(close_window)) {}
+
+// Each change only schedules a repaint: the pause that follows returns to
+// the event loop, which paints before the pause ends.
+void GameWindowFrontend::SetPicture(Place place, Stock look) {
+    PicturePlace* target = controls_.PlaceAt(place);
+    target->SetPicture(looks_.Picture(look));
+    target->setAccessibleName(PlaceAccessibleName(place, look));
+}
+
+void GameWindowFrontend::SetCounterText(Counter counter, std::string_view text) {
+    controls_.CounterAt(counter)->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void GameWindowFrontend::SetPromptVisible(bool visible) {
+    controls_.prompt->setVisible(visible);
+}
+
+void GameWindowFrontend::SetMenuEnabled(Menu menu, bool enabled) {
+    controls_.MenuAt(menu)->setEnabled(enabled);
+}
+
+void GameWindowFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
+    if (QAction* item = controls_.ItemAt(array, index)) {
+        item->setChecked(checked);
+    }
+}
+
+void GameWindowFrontend::PlayCue(Cue cue) {
+    sound_.Play(cue);
+}
+
+void GameWindowFrontend::StopSound() {
+    sound_.Stop();
+}
+
+std::unique_ptr<PendingWait> GameWindowFrontend::StartPause(int ms, Resume resume) {
+    return std::make_unique<QtPause>(ms, std::move(resume));
+}
+
+std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text,
+                                                              Resume resume) {
+    return std::make_unique<QtMessage>(&message_parent_, CardRow(), text, std::move(resume));
+}
+
+// The table places, in the message parent's coordinates: a message asks
+// about the cards or follows what they show, so it leaves them in sight.
+QRect GameWindowFrontend::CardRow() const {
+    QRect row;
+    for (int k = 1; k <= 5; ++k) {
+        const QWidget* place = controls_.PlaceAt(TablePlace(k));
+        row |= QRect(place->mapTo(&message_parent_, QPoint(0, 0)), place->size());
+    }
+    return row;
+}
+
+void GameWindowFrontend::Reseed() {
+    random_.Reseed();
+}
+
+double GameWindowFrontend::NextRandom() {
+    return random_.Next();
+}
+
+void GameWindowFrontend::CloseWindow() {
+    close_window_();
+}
+
+}  // namespace porukamin

@@ -1,0 +1,55 @@
+#pragma once
+
+// The game core's view of the Qt window: pictures, captions, menus, sound,
+// pauses, messages and the random source.
+
+#include <functional>
+
+#include "game/frontend.h"
+#include "shared/clock_random.h"
+
+class QRect;
+class QWidget;
+
+namespace porukamin {
+
+class CardLooks;
+class CuePlayer;
+struct GameWindowControls;
+
+class GameWindowFrontend final : public Frontend {
+  public:
+    // message_parent is the window the message boxes stand over; close_window
+    // closes it.
+    GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks, CuePlayer& sound,
+                       QWidget& message_parent, std::function<void()> close_window);
+
+    void SetPicture(Place place, Stock look) override;
+    void SetCounterText(Counter counter, std::string_view text) override;
+    void SetPromptVisible(bool visible) override;
+    void SetMenuEnabled(Menu menu, bool enabled) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
+
+    void PlayCue(Cue cue) override;
+    void StopSound() override;
+
+    std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
+    std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
+
+    void Reseed() override;
+    double NextRandom() override;
+
+    void CloseWindow() override;
+
+  private:
+    QRect CardRow() const;
+
+    const GameWindowControls& controls_;
+    const CardLooks& looks_;
+    CuePlayer& sound_;
+    QWidget& message_parent_;
+    std::function<void()> close_window_;
+    ClockRandom random_;
+};
+
+}  // namespace porukamin

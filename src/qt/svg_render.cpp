@@ -1,0 +1,31 @@
+#include "qt/svg_render.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace porukamin {
+
+QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixel_ratio) {
+    if (!QFile::exists(resource)) {
+        return {};
+    }
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    const QSize physical(static_cast<int>(std::lround(logical_size.width() * device_pixel_ratio)),
+                         static_cast<int>(std::lround(logical_size.height() * device_pixel_ratio)));
+    QImage image(physical, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(physical)));
+    }
+    image.setDevicePixelRatio(device_pixel_ratio);
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace porukamin

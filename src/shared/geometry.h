@@ -1,0 +1,41 @@
+#pragma once
+
+// Points, sizes and rectangles in whole pixels, for the rules the front ends
+// share. Each front end converts them to its toolkit's own types.
+
+namespace porukamin {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// A rectangle by its top-left corner and its size; right() and bottom() are
+// one past its last column and row.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+    constexpr bool Contains(const Rect& other) const {
+        return other.left >= left && other.top >= top && other.right() <= right() &&
+               other.bottom() <= bottom();
+    }
+    constexpr bool Intersects(const Rect& other) const {
+        return other.left < right() && left < other.right() && other.top < bottom() &&
+               top < other.bottom();
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace porukamin

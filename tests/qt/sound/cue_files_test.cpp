@@ -1,0 +1,157 @@
+// Cue files the player must refuse quietly, and odd but valid ones it must
+// play.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <optional>
+
+#include "qt/sound/cue_file.h"
+#include "qt/sound/sdl_cue_player.h"
+#include "sound_test_support.h"
+#include "wav_file.h"
+
+namespace porukamin::testing {
+namespace {
+
+bool CanMakeUnreadableFiles() {
+    QTemporaryDir dir;
+    const QString probe = dir.filePath(QStringLiteral("probe.wav"));
+    if (!Spoil(probe, BadFile::Unreadable)) {
+        return false;
+    }
+    ReadPrivilegeDropped unprivileged;
+    return OpenForReadingFails(probe);
+}
+
+// Spreads the kinds over the cues, so that every cue gets spoiled by some.
+Cue CueSpoiledBy(BadFile kind) {
+    return kEveryCue[static_cast<int>(kind) % kCueCount];
+}
+
+// A long cue other than the spoiled one.
+Cue GoodCueBesides(Cue bad) {
+    return bad == Cue::FirstTryFind ? Cue::LaterFind : Cue::FirstTryFind;
+}
+
+class BadCueFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadCueFile, SilencesThatCueAlone) {
+    if (GetParam() == BadFile::Unreadable && !CanMakeUnreadableFiles()) {
+        GTEST_SKIP() << "this process reads files of mode 000";
+    }
+    CueFolder folder;
+    const Cue bad = CueSpoiledBy(GetParam());
+    ASSERT_TRUE(Spoil(folder.PathOf(bad), GetParam()));
+    SdlCuePlayer player(folder.Path());
+    {
+        ReadPrivilegeDropped unprivileged;
+        player.Preload();
+    }
+    ASSERT_NE(player.Device(), DeviceState::Unavailable);
+    for (Cue cue : kEveryCue) {
+        EXPECT_EQ(player.CueLoaded(cue), cue != bad) << FileNameOf(cue).toStdString();
+    }
+
+    const Cue good = GoodCueBesides(bad);
+    player.Play(good);
+    EXPECT_EQ(player.PlayingCue(), good);
+    player.Play(bad);
+    EXPECT_EQ(player.PlayingCue(), std::nullopt) << "the silent cue cuts the one before";
+    player.Play(good);
+    EXPECT_EQ(player.PlayingCue(), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, BadCueFile,
+                         ::testing::Values(BadFile::Missing, BadFile::Empty,
+                                           BadFile::TruncatedHeader, BadFile::RandomBytes,
+                                           BadFile::WavHeaderThenNoise, BadFile::OtherFormat,
+                                           BadFile::Directory, BadFile::Fifo, BadFile::Unreadable,
+                                           BadFile::Oversized),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });
+
+TEST(BadCueFiles, AllAtOnceLeaveADeviceThatPlaysNothing) {
+    if (!CanMakeUnreadableFiles()) {
+        GTEST_SKIP() << "this process reads files of mode 000";
+    }
+    // Ten kinds on five files: two folders.
+    const std::array<std::array<BadFile, kCueCount>, 2> folders{{
+        {BadFile::Missing, BadFile::Empty, BadFile::TruncatedHeader, BadFile::RandomBytes,
+         BadFile::WavHeaderThenNoise},
+        {BadFile::OtherFormat, BadFile::Directory, BadFile::Fifo, BadFile::Unreadable,
+         BadFile::Oversized},
+    }};
+    for (const auto& kinds : folders) {
+        CueFolder folder;
+        for (Cue cue : kEveryCue) {
+            const BadFile kind = kinds[static_cast<int>(cue)];
+            SCOPED_TRACE(::testing::PrintToString(kind));
+            ASSERT_TRUE(Spoil(folder.PathOf(cue), kind));
+        }
+        SdlCuePlayer player(folder.Path());
+        {
+            ReadPrivilegeDropped unprivileged;
+            player.Preload();
+        }
+        EXPECT_NE(player.Device(), DeviceState::Unavailable);
+        for (Cue cue : kEveryCue) {
+            EXPECT_FALSE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
+            player.Play(cue);
+            EXPECT_EQ(player.PlayingCue(), std::nullopt);
+        }
+        player.Stop();
+        // No cue could play, so nothing opened the device.
+        EXPECT_EQ(player.Device(), DeviceState::Closed);
+    }
+}
+
+struct OddLayout {
+    const char* name;
+    WavLayout layout;
+};
+
+TEST(UnusualWavLayouts, LoadAndPlayAtTheirFullLength) {
+    const OddLayout layouts[] = {
+        {"8-bit 11 kHz mono", {11025, SampleType::UnsignedInt8, 1}},
+        {"24-bit 96 kHz stereo", {96000, SampleType::SignedInt24, 2}},
+        {"32-bit float 44.1 kHz stereo", {44100, SampleType::Float32, 2}},
+        {"16-bit 22.05 kHz stereo", {22050, SampleType::SignedInt16, 2}},
+    };
+    constexpr int kMs = 300;
+    for (const OddLayout& odd : layouts) {
+        SCOPED_TRACE(odd.name);
+        CueFolder folder;
+        ASSERT_TRUE(WriteFile(folder.PathOf(Cue::Miss), MakeToneWav(odd.layout, kMs)));
+        SdlCuePlayer player(folder.Path());
+        player.Preload();
+        ASSERT_TRUE(player.CueLoaded(Cue::Miss));
+        EXPECT_NEAR(player.CueLengthMs(Cue::Miss), kMs, 3);
+        player.Play(Cue::Miss);
+        EXPECT_EQ(player.PlayingCue(), Cue::Miss);
+    }
+}
+
+TEST(CueFolderPath, WithSpacesAndJapaneseLoadsEveryCue) {
+    // As where a player unpacks the game: a folder name with spaces,
+    // half-width katakana, kanji and a star.
+    CueFolder folder(QStringLiteral("ﾎﾟﾙｶﾐﾝ の 遊び場 ☆"));
+    for (Cue cue : kEveryCue) {
+        SCOPED_TRACE(FileNameOf(cue).toStdString());
+        const std::optional<QByteArray> bytes = ReadCueFile(folder.PathOf(cue));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_TRUE(bytes->startsWith("RIFF"));
+    }
+    SdlCuePlayer player(folder.Path());
+    player.Preload();
+    for (Cue cue : kEveryCue) {
+        EXPECT_NEAR(player.CueLengthMs(cue), kFolderCueMs[static_cast<int>(cue)], 1)
+            << FileNameOf(cue).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace porukamin::testing
