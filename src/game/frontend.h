@@ -38,10 +38,17 @@ class Frontend {
     virtual void PlayCue(Cue cue) = 0;
     virtual void StopSound() = 0;
 
-    // Calls resume once, from the event loop, after ms milliseconds.
+    // The two waits. Each calls resume at most once: when the pause is over
+    // or the player closed the box, normally later from the event loop. A
+    // front end may also call it before returning (a box that blocks until
+    // it is closed, a pause of no length): the game then goes on at once,
+    // inside the call. It must never call resume once the returned
+    // PendingWait is destroyed, and may return nullptr when it has nothing
+    // left to cancel.
+
+    // Pauses for ms milliseconds.
     virtual std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) = 0;
-    // Shows a message box (one OK button, the game's title); calls resume
-    // once, from the event loop, after the player closed it. Line breaks in
+    // Shows a message box (one OK button, the game's title). Line breaks in
     // text are "\r\n".
     virtual std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) = 0;
 

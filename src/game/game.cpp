@@ -106,11 +106,11 @@ void Game::Run(Task chain) {
 }
 
 PauseAwaiter Game::Pause(int milliseconds) {
-    return PauseAwaiter{frontend_, milliseconds, {}};
+    return {frontend_, milliseconds};
 }
 
 MessageAwaiter Game::Message(std::string text) {
-    return MessageAwaiter{frontend_, std::move(text), {}};
+    return {frontend_, std::move(text)};
 }
 
 // ---- Load --------------------------------------------------------------

@@ -9,31 +9,32 @@
 // the stack). An exception inside a task is kept and rethrown to whoever
 // awaits it.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "game/coroutine.h"
 
 namespace porukamin {
 
 class [[nodiscard]] Task {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) const noexcept {
+        coro::coroutine_handle<> await_suspend(Handle finished) const noexcept {
             return finished.promise().continuation;
         }
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
-        std::coroutine_handle<> continuation = std::noop_coroutine();
+        coro::coroutine_handle<> continuation = coro::noop_coroutine();
         std::exception_ptr error;
 
         Task get_return_object() { return Task{Handle::from_promise(*this)}; }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -42,7 +43,7 @@ class [[nodiscard]] Task {
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) const noexcept {
+        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) const noexcept {
             child.promise().continuation = parent;
             return child;
         }

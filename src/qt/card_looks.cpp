@@ -34,27 +34,6 @@ QString ArtResource(Stock look) {
     return {};
 }
 
-QString LookName(Stock look) {
-    const int i = Index(look);
-    if (look == Stock::CardBack) {
-        return QStringLiteral("カードの裏");
-    }
-    if (i >= kFirstIllustration && i <= kLastIllustration) {
-        return QStringLiteral("イラストのカード %1").arg(i - kFirstIllustration + 1);
-    }
-    if (i >= kFirstNumber && i <= kLastNumber) {
-        return QStringLiteral("数字のカード %1").arg(i - kFirstNumber + 1);
-    }
-    return QStringLiteral("空き");
-}
-
-QString PlaceAccessibleName(Place place, Stock look) {
-    const QString where = place == Place::Target
-                              ? QStringLiteral("探すカード")
-                              : QStringLiteral("場所 %1").arg(static_cast<int>(place));
-    return where + QStringLiteral("：") + LookName(look);
-}
-
 CardLooks::CardLooks(qreal device_pixel_ratio) : device_pixel_ratio_(device_pixel_ratio) {}
 
 void CardLooks::RenderAll() const {

@@ -16,12 +16,6 @@ namespace porukamin {
 // picture.
 QString ArtResource(Stock look);
 
-// What a look shows, in words, for screen readers.
-QString LookName(Stock look);
-
-// A place's name for screen readers: which place it is and what it shows.
-QString PlaceAccessibleName(Place place, Stock look);
-
 // The window renders them all just after its first frame (RenderAll), so
 // the art costs nothing on the way to that frame; a look asked for before
 // then is rendered on the spot.

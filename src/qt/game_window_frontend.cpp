@@ -11,6 +11,7 @@
 #include "qt/qt_message.h"
 #include "qt/qt_pause.h"
 #include "qt/sound/cue_player.h"
+#include "shared/place_names.h"
 
 namespace porukamin {
 
@@ -28,7 +29,7 @@ GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const
 void GameWindowFrontend::SetPicture(Place place, Stock look) {
     PicturePlace* target = controls_.PlaceAt(place);
     target->SetPicture(looks_.Picture(look));
-    target->setAccessibleName(PlaceAccessibleName(place, look));
+    target->setAccessibleName(QString::fromStdString(PlaceAccessibleName(place, look)));
 }
 
 void GameWindowFrontend::SetCounterText(Counter counter, std::string_view text) {

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <initializer_list>
+#include <QStringList>
+#include <string_view>
 
 #include "qt/game_window_controls.h"
 #include "shared/control_names.h"
+#include "shared/place_names.h"
 
 namespace porukamin {
 
@@ -30,7 +32,7 @@ QMenu* AddSubmenu(QMenuBar& bar, Menu which, const QString& caption, GameWindowC
 
 // A settings group: every item can carry a check mark, but only the game
 // moves the marks; the first item is marked at start.
-void AddSettingsItems(QMenu& menu, SettingsMenu which, std::initializer_list<QString> captions,
+void AddSettingsItems(QMenu& menu, SettingsMenu which, const QStringList& captions,
                       GameWindowControls& controls) {
     auto& items = controls.items[static_cast<std::size_t>(which)];
     std::size_t index = 0;
@@ -46,28 +48,37 @@ void AddSettingsItems(QMenu& menu, SettingsMenu which, std::initializer_list<QSt
 
 }  // namespace
 
+QString Caption(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void BuildMenuBar(QMenuBar& bar, GameWindowControls& controls) {
-    AddCommand(bar, Menu::Start, QStringLiteral("ｹﾞｰﾑｽﾀｰﾄ"), controls);
-    AddCommand(bar, Menu::Exit, QStringLiteral("終了"), controls);
+    const auto caption = [](Menu menu) {
+        return Caption(captions::kMenus[static_cast<std::size_t>(menu)]);
+    };
+    const auto items = [](SettingsMenu menu) {
+        QStringList list;
+        for (int i = 0; i < ItemCount(menu); ++i) {
+            list << Caption(captions::SettingsItem(menu, i));
+        }
+        return list;
+    };
+    AddCommand(bar, Menu::Start, caption(Menu::Start), controls);
+    AddCommand(bar, Menu::Exit, caption(Menu::Exit), controls);
 
-    QMenu* faces = AddSubmenu(bar, Menu::FaceSet, QStringLiteral("ｶｰﾄﾞ絵柄"), controls);
-    AddSettingsItems(*faces, SettingsMenu::Faces, {QStringLiteral("数字"), QStringLiteral("ｲﾗｽﾄ")},
-                     controls);
+    QMenu* faces = AddSubmenu(bar, Menu::FaceSet, caption(Menu::FaceSet), controls);
+    AddSettingsItems(*faces, SettingsMenu::Faces, items(SettingsMenu::Faces), controls);
 
-    QMenu* cards = AddSubmenu(bar, Menu::CardCount, QStringLiteral("ｶｰﾄﾞ枚数"), controls);
-    AddSettingsItems(*cards, SettingsMenu::CardCount,
-                     {QStringLiteral("３枚"), QStringLiteral("４枚"), QStringLiteral("５枚")},
-                     controls);
+    QMenu* cards = AddSubmenu(bar, Menu::CardCount, caption(Menu::CardCount), controls);
+    AddSettingsItems(*cards, SettingsMenu::CardCount, items(SettingsMenu::CardCount), controls);
 
-    QMenu* speed = AddSubmenu(bar, Menu::Speed, QStringLiteral("移動速度"), controls);
-    AddSettingsItems(*speed, SettingsMenu::Speed,
-                     {QStringLiteral("遅め"), QStringLiteral("普通"), QStringLiteral("早い")},
-                     controls);
+    QMenu* speed = AddSubmenu(bar, Menu::Speed, caption(Menu::Speed), controls);
+    AddSettingsItems(*speed, SettingsMenu::Speed, items(SettingsMenu::Speed), controls);
 
-    QMenu* help = AddSubmenu(bar, Menu::Help, QStringLiteral("ヘルプ"), controls);
-    controls.how_to_play = help->addAction(QStringLiteral("ｹﾞｰﾑ遊び方"));
+    QMenu* help = AddSubmenu(bar, Menu::Help, caption(Menu::Help), controls);
+    controls.how_to_play = help->addAction(Caption(captions::kHowToPlay));
     controls.how_to_play->setObjectName(QString::fromUtf8(names::kHowToPlay));
-    controls.version = help->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    controls.version = help->addAction(Caption(captions::kVersion));
     controls.version->setObjectName(QString::fromUtf8(names::kVersion));
 }
 

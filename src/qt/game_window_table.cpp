@@ -12,6 +12,7 @@
 #include "qt/panel_shape.h"
 #include "qt/picture_place.h"
 #include "shared/control_names.h"
+#include "shared/place_names.h"
 
 namespace porukamin {
 
@@ -68,8 +69,8 @@ PicturePlace* AddPlace(QWidget& table, Place place) {
         target ? ToQColor(layout::kSalmon) : ToQColor(layout::kTableGreen), &table);
     Name(*widget, names::Of(place));
     widget->setGeometry(PixelRect(layout::kPlaces[static_cast<std::size_t>(place)]));
-    widget->setAccessibleName(
-        PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace));
+    widget->setAccessibleName(QString::fromStdString(
+        PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
     return widget;
 }
 
@@ -86,12 +87,12 @@ void BuildTable(QWidget& table, GameWindowControls& controls) {
         table, names::Of(Counter::FirstTryFinds), layout::kHitsCounter, QString(), kCounterLook);
     controls.counters[static_cast<std::size_t>(Counter::Plays)] =
         AddLabel(table, names::Of(Counter::Plays), layout::kPlaysCounter, QString(), kCounterLook);
-    AddLabel(table, names::kHitsCaption, layout::kHitsCaption, QStringLiteral("正 解 数"),
-             kCaptionLook);
-    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption, QStringLiteral("ﾌﾟﾚｲ回数"),
-             kCaptionLook);
+    AddLabel(table, names::kHitsCaption, layout::kHitsCaption,
+             QString::fromUtf8(captions::kHitsCaption.data()), kCaptionLook);
+    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption,
+             QString::fromUtf8(captions::kPlaysCaption.data()), kCaptionLook);
     controls.prompt = AddLabel(table, names::kPrompt, layout::kPrompt,
-                               QStringLiteral("これと同じカードは？"), kPromptLook);
+                               QString::fromUtf8(captions::kPrompt.data()), kPromptLook);
 
     for (int k = 1; k <= 5; ++k) {
         controls.places[static_cast<std::size_t>(k)] = AddPlace(table, TablePlace(k));

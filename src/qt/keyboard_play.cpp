@@ -8,43 +8,14 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
-#include <algorithm>
-#include <utility>
+#include <optional>
 
-#include "game/game.h"
-#include "game/game_state.h"
 #include "qt/game_window_controls.h"
 #include "qt/game_window_layout.h"
 #include "qt/picture_place.h"
+#include "shared/place_names.h"
 
 namespace porukamin {
-
-// ---- WaitWatchingFrontend ----------------------------------------------
-
-WaitWatchingFrontend::WaitWatchingFrontend(Frontend& inner, std::function<void()> changed)
-    : ForwardingFrontend(inner), changed_(std::move(changed)) {}
-
-std::unique_ptr<PendingWait> WaitWatchingFrontend::StartPause(int ms, Resume resume) {
-    std::unique_ptr<PendingWait> wait = Inner().StartPause(ms, Watched(std::move(resume)));
-    changed_();
-    return wait;
-}
-
-std::unique_ptr<PendingWait> WaitWatchingFrontend::StartMessage(std::string_view text,
-                                                                Resume resume) {
-    std::unique_ptr<PendingWait> wait = Inner().StartMessage(text, Watched(std::move(resume)));
-    changed_();
-    return wait;
-}
-
-// The game goes on inside resume, up to its next wait or to the end of the
-// chain; only then is its state worth looking at.
-Frontend::Resume WaitWatchingFrontend::Watched(Resume resume) {
-    return [this, resume = std::move(resume)] {
-        resume();
-        changed_();
-    };
-}
 
 // ---- The focus ring ----------------------------------------------------
 
@@ -124,7 +95,7 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
     : window_(window),
       menu_bar_(menu_bar),
       controls_(controls),
-      game_(game),
+      rules_(game),
       ring_(new FocusRing(*controls.PlaceAt(Place::Table1)->parentWidget())) {
     auto* style = new MenuBarKeyStyle(QApplication::style()->name());
     style->setParent(&menu_bar_);
@@ -137,134 +108,105 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
     for (int k = 1; k <= 5; ++k) {
         PicturePlace* place = controls_.PlaceAt(TablePlace(k));
         place->installEventFilter(this);
-        place->setAccessibleDescription(QStringLiteral("%1 を押すと選べます").arg(k));
+        place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(k)));
     }
     Refresh();
 }
 
 KeyboardPlay::~KeyboardPlay() = default;
 
-bool KeyboardPlay::GuessAwaited() const {
-    return game_.State().Accepting == 1 && !game_.Busy();
-}
-
-int KeyboardPlay::CardsInPlay() const {
-    return porukamin::CardsInPlay(game_.State().CardsSetting);
-}
-
 void KeyboardPlay::Refresh() {
-    const bool awaited = GuessAwaited();
-    const int cards = CardsInPlay();
+    rules_.Refresh();
     for (int k = 1; k <= 5; ++k) {
         controls_.PlaceAt(TablePlace(k))
-            ->setFocusPolicy(awaited && k <= cards ? Qt::TabFocus : Qt::NoFocus);
+            ->setFocusPolicy(rules_.Focusable(k) ? Qt::TabFocus : Qt::NoFocus);
     }
-    focused_ = std::clamp(focused_, 1, cards);
-    PicturePlace* place = controls_.PlaceAt(TablePlace(focused_));
-    const bool ring = awaited && last_input_ == LastInput::Keyboard;
+    const std::optional<int> ring = rules_.RingPlace();
     if (ring) {
+        PicturePlace* place = controls_.PlaceAt(TablePlace(*ring));
         ring_->Surround(*place);
         place->setFocus(Qt::TabFocusReason);
-    } else if (!awaited && qobject_cast<PicturePlace*>(window_.focusWidget()) != nullptr) {
+    } else if (!rules_.GuessAwaited() &&
+               qobject_cast<PicturePlace*>(window_.focusWidget()) != nullptr) {
         window_.setFocus(Qt::OtherFocusReason);
     }
-    ring_->setVisible(ring);
+    ring_->setVisible(ring.has_value());
 }
 
 bool KeyboardPlay::eventFilter(QObject* /*watched*/, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             return HandleKey(static_cast<const QKeyEvent&>(*event));
-        case QEvent::MouseButtonPress:
-            if (last_input_ != LastInput::Mouse) {
-                last_input_ = LastInput::Mouse;
+        case QEvent::MouseButtonPress: {
+            const bool ring_shown = rules_.RingPlace().has_value();
+            rules_.OnMouse();
+            if (ring_shown) {
                 Refresh();
             }
             return false;
+        }
         default:
             return false;
     }
 }
 
-bool KeyboardPlay::HandleKey(const QKeyEvent& key) {
-    if (key.key() == Qt::Key_F10 && !HasCommandModifier(key)) {
-        ToggleMenuBar();
-        return true;
-    }
-    const bool walking_menu_bar = menu_bar_.hasFocus() && menu_bar_.activeAction() != nullptr;
-    if (walking_menu_bar || HasCommandModifier(key)) {
-        return false;
-    }
-    const bool first = !key.isAutoRepeat();
-    switch (key.key()) {
+namespace {
+
+// The game's key for a Qt key, if it is one.
+std::optional<GameKey> GameKeyOf(int key) {
+    switch (key) {
         case Qt::Key_F2:
-            last_input_ = LastInput::Keyboard;
-            if (first) {
-                // Does nothing while the command is disabled.
-                controls_.MenuAt(Menu::Start)->trigger();
-            }
-            return true;
+            return GameKey::StartCommand;
+        case Qt::Key_F10:
+            return GameKey::MenuBar;
         case Qt::Key_1:
         case Qt::Key_2:
         case Qt::Key_3:
         case Qt::Key_4:
         case Qt::Key_5:
-            if (first) {
-                Guess(key.key() - Qt::Key_0);
-            }
-            return true;
+            return GameKey::Digit;
         case Qt::Key_Right:
         case Qt::Key_Down:
         case Qt::Key_Tab:
-            MoveFocus(+1);
-            return true;
+            return GameKey::Next;
         case Qt::Key_Left:
         case Qt::Key_Up:
         case Qt::Key_Backtab:
-            MoveFocus(-1);
-            return true;
+            return GameKey::Previous;
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (first) {
-                GuessFocused();
-            }
-            return true;
+            return GameKey::Choose;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
-void KeyboardPlay::Guess(int position) {
-    last_input_ = LastInput::Keyboard;
-    game_.OnPlaceClick(position);
-    // A guess the game took opens a message; the ring follows it there. A
-    // place out of play or barred takes no guess and the ring stays.
-    if (game_.Busy()) {
-        focused_ = position;
+}  // namespace
+
+bool KeyboardPlay::HandleKey(const QKeyEvent& key) {
+    const std::optional<GameKey> game_key = GameKeyOf(key.key());
+    if (!game_key || HasCommandModifier(key)) {
+        return false;
+    }
+    const bool walking_menu_bar = menu_bar_.hasFocus() && menu_bar_.activeAction() != nullptr;
+    if (walking_menu_bar && *game_key != GameKey::MenuBar) {
+        return false;
+    }
+    const KeyAnswer answer = rules_.OnKey(*game_key, key.key() - Qt::Key_0, key.isAutoRepeat());
+    switch (answer) {
+        case KeyAnswer::Done:
+            break;
+        case KeyAnswer::StartCommand:
+            // Does nothing while the command is disabled.
+            controls_.MenuAt(Menu::Start)->trigger();
+            break;
+        case KeyAnswer::OpenMenuBar:
+            ToggleMenuBar();
+            return true;
     }
     Refresh();
-}
-
-// A key that finds the ring hidden only shows it.
-void KeyboardPlay::GuessFocused() {
-    const bool ring_shown = last_input_ == LastInput::Keyboard && GuessAwaited();
-    last_input_ = LastInput::Keyboard;
-    if (ring_shown) {
-        Guess(focused_);
-    } else {
-        Refresh();
-    }
-}
-
-void KeyboardPlay::MoveFocus(int step) {
-    const bool ring_shown = last_input_ == LastInput::Keyboard && GuessAwaited();
-    last_input_ = LastInput::Keyboard;
-    if (ring_shown) {
-        const int cards = CardsInPlay();
-        focused_ = (focused_ - 1 + step + cards) % cards + 1;
-    }
-    Refresh();
+    return true;
 }
 
 // The menu bar walks by keys after a tap of Alt; F10 taps it for the player.

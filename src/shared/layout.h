@@ -86,8 +86,8 @@ constexpr Rgb kRing = kYellow;
 // The labels' face, the first of these that the system has: the original
 // face (Windows), the Linux faces, then the gothics of Windows and macOS.
 constexpr std::array<std::string_view, 9> kLabelFaces{
-    "ＭＳ Ｐゴシック", "MS PGothic",   "IPAPGothic",   "Noto Sans CJK JP",          "VL PGothic",
-    "Yu Gothic UI",   "Meiryo",       "Hiragino Sans", "Hiragino Kaku Gothic ProN",
+    "ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",    "Noto Sans CJK JP",          "VL PGothic",
+    "Yu Gothic UI",    "Meiryo",     "Hiragino Sans", "Hiragino Kaku Gothic ProN",
 };
 
 struct LabelFont {

@@ -70,14 +70,21 @@ void RecordingFrontend::StopSound() {
 std::unique_ptr<PendingWait> RecordingFrontend::StartPause(int ms, Resume resume) {
     Record(trace::Pause(ms));
     paused_ms_ += ms;
-    auto record = std::make_shared<WaitRecord>(WaitRecord{WaitKind::Pause, std::move(resume)});
-    waits_.push_back(record);
-    return std::make_unique<RecordedWait>(record);
+    return Wait(WaitKind::Pause, std::move(resume));
 }
 
 std::unique_ptr<PendingWait> RecordingFrontend::StartMessage(std::string_view text, Resume resume) {
     Record(trace::Message(text));
-    auto record = std::make_shared<WaitRecord>(WaitRecord{WaitKind::Message, std::move(resume)});
+    return Wait(WaitKind::Message, std::move(resume));
+}
+
+std::unique_ptr<PendingWait> RecordingFrontend::Wait(WaitKind kind, Resume resume) {
+    auto record = std::make_shared<WaitRecord>(WaitRecord{kind, std::move(resume)});
+    if (answer_at_once_) {
+        record->resume();
+        // The wait is over; what the game gets back has nothing to cancel.
+        return std::make_unique<RecordedWait>(record);
+    }
     waits_.push_back(record);
     return std::make_unique<RecordedWait>(record);
 }

@@ -39,6 +39,10 @@ class RecordingFrontend : public Frontend {
     void QueueDraws(int n, std::initializer_list<int> positions);
     // Once the queue is empty, draws come from generator.
     void UseGenerator(std::function<double()> generator) { generator_ = std::move(generator); }
+    // With true, every pause ends and every message is closed before
+    // StartPause or StartMessage returns, as a front end with blocking waits
+    // would do it.
+    void AnswerAtOnce(bool at_once) { answer_at_once_ = at_once; }
     // With false, only the latest line is kept (for very long runs).
     void KeepWholeTrace(bool keep) { keep_whole_trace_ = keep; }
     std::size_t UnusedDraws() const { return random_.size(); }
@@ -83,12 +87,14 @@ class RecordingFrontend : public Frontend {
 
   private:
     void Record(std::string line);
+    std::unique_ptr<PendingWait> Wait(WaitKind kind, Resume resume);
 
     std::vector<std::string> trace_;
     std::deque<double> random_;
     std::function<double()> generator_;
     std::mt19937 unscripted_{1};  // draws after the script ran out, so a faulty game still ends
     bool keep_whole_trace_ = true;
+    bool answer_at_once_ = false;
     int draws_taken_ = 0;
     long paused_ms_ = 0;
     std::vector<std::shared_ptr<WaitRecord>> waits_;

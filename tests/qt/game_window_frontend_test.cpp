@@ -15,6 +15,7 @@
 #include "qt/game_window_table.h"
 #include "qt/picture_place.h"
 #include "qt/svg_render.h"
+#include "shared/place_names.h"
 #include "ui_fixture.h"
 
 using porukamin::Cue;
@@ -109,7 +110,8 @@ class WindowFrontendTest : public QObject {
                 QVERIFY2(!expected.isNull(), qPrintable(art));
                 QCOMPARE(shown.toImage(), expected.toImage());
             }
-            QVERIFY(table.PlaceAt(place).accessibleName().contains(porukamin::LookName(look)));
+            QVERIFY(table.PlaceAt(place).accessibleName().contains(
+                QString::fromStdString(porukamin::LookName(look))));
         }
     }
 

@@ -140,7 +140,9 @@ class KeyboardPlayTest : public QObject {
         if (in_play) {
             CloseBox();
             QTRY_COMPARE(Core().State().Tried(k), 1);
-            QVERIFY(RingAt(k));  // the ring went where the guess was
+            // The card just turned up takes no guess: the ring moved on from
+            // it to the next face-down place.
+            QVERIFY(RingAt(k % 3 + 1));
         }
     }
 
