@@ -26,7 +26,7 @@ if(TARGET porukamin_sound)
   # module that calls nothing but SDL (GCC links with --as-needed here).
   target_link_options(porukamin_sound PRIVATE LINKER:--push-state,--no-as-needed,-lc,--pop-state)
 endif()
-foreach(cue k00 k01 k02 k03 k04)
+foreach(cue IN LISTS PORUKAMIN_CUES)
   install(FILES ${PORUKAMIN_RUNTIME_DIR}/${cue}.wav DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
 endforeach()
 
