@@ -59,18 +59,12 @@ install(FILES ${staged}/games/porukamin DESTINATION games
 # time (when the prefix is known) from one template: the bin/ command for
 # cmake --install, the games/ one in the .deb.
 function(install_desktop_entry component command_dir)
-  set(entry ${staged}/${component}/${PORUKAMIN_APP_ID}.desktop)
   install(CODE "
     set(entry_template \"${packaging}/${PORUKAMIN_APP_ID}.desktop.in\")
-    set(entry_output \"${entry}\")
+    set(entry_destination \"${CMAKE_INSTALL_DATADIR}/applications/${PORUKAMIN_APP_ID}.desktop\")
     set(entry_command \"${command_dir}/porukamin\")
-    if(NOT IS_ABSOLUTE \"\${entry_command}\")
-      set(entry_command \"\${CMAKE_INSTALL_PREFIX}/\${entry_command}\")
-    endif()
     include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
     " COMPONENT ${component} ${ARGN})
-  install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-    COMPONENT ${component} ${ARGN})
 endfunction()
 install_desktop_entry(command ${CMAKE_INSTALL_BINDIR})
 install_desktop_entry(debian_command games EXCLUDE_FROM_ALL)
