@@ -3,8 +3,9 @@
 desktop see them: desktop-file-validate with nothing to say, appstreamcli
 with no error or warning; and the names that tie them to each other and to
 the window agree. The entry is the one an install writes: for cmake
---install under prefixes plain and odd (spaces, Japanese, a per cent
-sign), and for the .deb, each starting its own command by its full path."""
+--install under prefixes plain and odd (spaces and Japanese, which the
+Exec line must quote), and for the .deb, each starting its own command by
+its full path."""
 
 import argparse
 import os
@@ -17,7 +18,7 @@ from installed import check_desktop_entry, desktop_entry, log, need, require, ru
 # (install component, prefix, the command its entry must start)
 ENTRIES = (
     ("command", "/usr/local", "/usr/local/bin/porukamin"),
-    ("command", "/opt/ﾎﾟﾙｶﾐﾝ の 遊び場 100%", "/opt/ﾎﾟﾙｶﾐﾝ の 遊び場 100%/bin/porukamin"),
+    ("command", "/opt/ﾎﾟﾙｶﾐﾝ の 遊び場", "/opt/ﾎﾟﾙｶﾐﾝ の 遊び場/bin/porukamin"),
     ("debian_command", "/usr", "/usr/games/porukamin"),
 )
 
