@@ -3,7 +3,9 @@
 # library calls, the strong stack protector, a read-only relocation table
 # bound at start-up, and position-independent executables. The release
 # preset turns this on, so that the build that makes the .deb is the one
-# every release test plays.
+# every release test plays. Left out: -g, for debug symbols that the
+# package strips anyway (they would make the build folder many times
+# larger); the build type's -O3 comes after dpkg's -O2 and wins.
 
 option(PORUKAMIN_DEBIAN_BUILDFLAGS
   "Build with the flags of dpkg-buildflags (Debian's hardening), as the .deb is built" OFF)
@@ -16,6 +18,7 @@ find_program(PORUKAMIN_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 function(porukamin_dpkg_buildflags out kind)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
       ${PORUKAMIN_DPKG_BUILDFLAGS} --get ${kind}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

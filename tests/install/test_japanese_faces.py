@@ -66,18 +66,24 @@ def glyph_runs(mask):
 
 
 def is_box(run, line_height):
-    """A hollow rectangle about as tall as the line: the edges of the run
-    nearly all ink, inside them (two pixels in) nearly none. A face draws a
-    character it lacks so. (A small round mark such as ﾟ is no box.)"""
+    """Empty boxes, one or several side by side (a face draws a character
+    it lacks so, and the boxes of a menu entry touch): top and bottom edges
+    nearly all ink, and between them every column either empty or a wall
+    from edge to edge. A glyph has strokes that end inside (回 and 日 do;
+    ﾟ is too small to count)."""
     height, width = len(run), len(run[0])
     if height < max(5, line_height // 2) or width < 4:
         return False
-    edge = [run[0][c] or run[1][c] for c in range(width)]
-    edge += [run[-1][c] or run[-2][c] for c in range(width)]
-    edge += [run[r][0] or run[r][1] for r in range(height)]
-    edge += [run[r][-1] or run[r][-2] for r in range(height)]
-    inside = [run[r][c] for r in range(2, height - 2) for c in range(2, width - 2)]
-    return sum(edge) >= 0.9 * len(edge) and sum(inside) <= 0.05 * max(1, len(inside))
+    top = sum(run[0][c] or run[1][c] for c in range(width))
+    bottom = sum(run[-1][c] or run[-2][c] for c in range(width))
+    if min(top, bottom) < 0.9 * width:
+        return False
+    inner = range(2, height - 2)
+    plain = 0
+    for col in range(width):
+        inked = sum(run[r][col] for r in inner)
+        plain += inked == 0 or inked >= 0.9 * len(inner)
+    return plain >= 0.95 * width
 
 
 def boxes_in(picture, rect, is_ink):
