@@ -62,24 +62,29 @@ def desktop_entry(path):
     return keys
 
 
-def exec_arguments(value):
-    """The arguments of an Exec value, as a desktop reads them: the string
-    escapes first, then the quoting (inside double quotes a backslash keeps
-    the next of " ` $ \\ as it is), then %% as a plain %."""
-    unescaped, at = [], 0
-    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+STRING_ESCAPES = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+
+
+def unescape_string(value):
+    """A desktop entry string's escapes (\\s, \\n, \\t, \\r, \\\\) undone."""
+    text, at = [], 0
     while at < len(value):
-        if value[at] == "\\" and at + 1 < len(value) and value[at + 1] in escapes:
-            unescaped.append(escapes[value[at + 1]])
+        if value[at] == "\\" and value[at + 1:at + 2] in STRING_ESCAPES:
+            text.append(STRING_ESCAPES[value[at + 1]])
             at += 2
         else:
-            unescaped.append(value[at])
+            text.append(value[at])
             at += 1
-    text = "".join(unescaped)
+    return "".join(text)
+
+
+def split_quoted(text):
+    """Arguments split at spaces outside double quotes; inside them a
+    backslash keeps the next of " ` $ \\ as it is."""
     arguments, current, quoted, started, at = [], [], False, False, 0
     while at < len(text):
         char = text[at]
-        if quoted and char == "\\" and at + 1 < len(text) and text[at + 1] in '"`$\\':
+        if quoted and char == "\\" and text[at + 1:at + 2] and text[at + 1] in '"`$\\':
             current.append(text[at + 1])
             at += 1
         elif char == '"':
@@ -91,9 +96,16 @@ def exec_arguments(value):
         else:
             current.append(char)
         at += 1
-    require(not quoted, f"an unclosed quote in Exec={value}")
+    require(not quoted, f"an unclosed quote in {text}")
     if current or started:
         arguments.append("".join(current))
+    return arguments
+
+
+def exec_arguments(value):
+    """The arguments of an Exec value, as a desktop reads them: the string
+    escapes first, then the quoting, then %% as a plain %."""
+    arguments = split_quoted(unescape_string(value))
     require(all("%" not in a.replace("%%", "") for a in arguments),
             f"field codes in Exec={value}: the game takes no files")
     return [a.replace("%%", "%") for a in arguments]
