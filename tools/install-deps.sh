@@ -16,6 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
              libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl
              clang-format clang-tidy
              desktop-file-utils appstream lintian
+             fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
              googletest icoutils)
 fi
