@@ -99,7 +99,7 @@ void GameWindow::SetUpFrame() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     BuildMenuBar(*bar, controls_);
-    setFixedSize(width, height + bar->heightForWidth(width));
+    new OneSizeKeeper(*this, QSize(width, height + bar->heightForWidth(width)));
 }
 
 void GameWindow::ConnectCommands() {
@@ -187,13 +187,6 @@ void GameWindow::showEvent(QShowEvent* event) {
     // Qt's frame can be out of date at the first show; the window manager's
     // word on it arrives through the watch, where it gives one.
     OnFrameChanged();
-}
-
-void GameWindow::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        KeepAtFixedSize(*this);
-    }
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
