@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -25,15 +24,12 @@
 #include "qt/label_font.h"
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
+#include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
 #include "shared/tracing_frontend.h"
 
 namespace porukamin {
-
-// Every call the game makes on its front end, one line each, for tests and
-// for a maintainer watching a play: QT_LOGGING_RULES="porukamin.trace.debug=true".
-Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 
 namespace {
 
