@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "qt/trace_log.h"
+
 namespace porukamin {
 
 namespace {
@@ -50,12 +52,16 @@ void OneSizeKeeper::OnStateChange() {
     }
     if (!CompositorPlacesWindows()) {
         KeepAtFixedSize(window_);
+        qCDebug(lcTrace) << "window state turned back";
         return;
     }
     // The frame of the compositor's size is painted in this same turn of
     // the event loop; the request to leave follows it.
     mode_ = Mode::LeavingState;
-    QTimer::singleShot(0, this, [this] { KeepAtFixedSize(window_); });
+    QTimer::singleShot(0, this, [this] {
+        KeepAtFixedSize(window_);
+        qCDebug(lcTrace) << "window state turned back";
+    });
 }
 
 void OneSizeKeeper::OnResize() {
