@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "game/game.h"
 #include "game/version_record.h"
@@ -133,6 +134,11 @@ void GameWindow::RunLoadHandler() {
     // the window is mapped; a window manager that frames it later says so.
     winId();
     new FrameWatch(*this, [this] { OnFrameChanged(); });
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        WatchScreen();
+        FollowScreenScale();
+    });
+    WatchScreen();
     PlaceOnScreen();
     game_->OnLoad();
 }
@@ -163,6 +169,23 @@ void GameWindow::OnFrameChanged() {
         return;
     }
     PlaceOnScreen();
+}
+
+// The card art is rendered for the screen's density: on another screen, or
+// when the screen's scale changes, it is rendered anew.
+void GameWindow::WatchScreen() {
+    disconnect(screen_dpi_);
+    if (QScreen* screen = windowHandle()->screen()) {
+        screen_dpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                              [this] { FollowScreenScale(); });
+    }
+}
+
+void GameWindow::FollowScreenScale() {
+    if (looks_.SetDevicePixelRatio(devicePixelRatioF())) {
+        looks_.RenderAll();
+        frontend_->ShowPicturesAgain();
+    }
 }
 
 void GameWindow::CloseOnce() {
