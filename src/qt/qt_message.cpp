@@ -86,6 +86,7 @@ class GameMessageBox final : public QMessageBox {
             owner_->window()->installEventFilter(this);
         }
         new FrameWatch(*this, [this] { PlaceIfFramedOtherwise(); });
+        KeepOffTaskbar(*this);
     }
 
   protected:
