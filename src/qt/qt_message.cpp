@@ -203,6 +203,8 @@ class WindowMessagePanel final : public QFrame {
         : QFrame(&window), keep_clear_(keep_clear), closed_(std::move(closed)) {
         setProperty(kInWindowMessage, true);
         setObjectName(QStringLiteral("message"));
+        setAccessibleName(FromUtf8(ProgramVersion().FileDescription));
+        setAccessibleDescription(text);
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
         setAutoFillBackground(true);
