@@ -13,7 +13,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl
+             libx11-dev procps python3 strace openbox icewm weston qt6-wayland wmctrl
              clang-format clang-tidy
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
