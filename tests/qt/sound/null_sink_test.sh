@@ -73,6 +73,9 @@ echo "== cues through the sink"
 # 6 s of thinking, and two cues in a row. No cue cuts another.
 "$probe" schedule k00@300 k00@500 k00@700 k01@1000 \
     k00@4600 k02@4900 k00@11300 k02@11600 k04@12200 k03@12900 >"$work/requests.txt"
+# The probe waits a second after the last request; this lets the last
+# samples through parec before the recording ends. A short recording fails
+# loudly (the cue is not found whole), it never passes by chance.
 sleep 0.3
 # Ending parec ends the recorder's input.
 kill -TERM "$parec_pid"
@@ -87,6 +90,8 @@ echo "== the server dies while cues play"
 # first run, so the second finds the device lost and none to open again.
 "$probe" loop 60 50 30 3000 >"$work/loop.txt" &
 probe_pid=$!
+# Somewhere in the first run of cues, or before it on a slow start: either
+# way the player must go on without the server.
 sleep 0.8
 kill -KILL "$server_pid"
 wait "$server_pid" 2>/dev/null || true

@@ -46,6 +46,8 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     QElapsedTimer since_long_cue;
     since_long_cue.start();
     player.Play(Cue::FirstTryFind);
+    // 50 ms into a cue of 1200: still playing unless the machine stalled for
+    // a second.
     QTest::qWait(50);
     ASSERT_EQ(player.PlayingCue(), Cue::FirstTryFind);
 
@@ -59,7 +61,8 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     ASSERT_TRUE(idle);
     EXPECT_FALSE(long_cue_came_back);
     // Idle long before the cut cue would have ended (1200 ms; the short one
-    // takes 60): nothing kept the long one going.
+    // takes 60): nothing kept the long one going. Only a machine stalled
+    // for a second could blur the two.
     EXPECT_LT(since_long_cue.elapsed(), FolderMs(Cue::FirstTryFind));
 }
 
@@ -99,9 +102,10 @@ TEST_F(Playback, AnIdleDeviceIsFedNothingAndStaysOpenForTheNextCue) {
     const long long fed_at_end = player.BuffersFed();
     EXPECT_GT(fed_at_end, 0);
 
-    // A device fed silence takes about 90 buffers a second; fed nothing, it
-    // takes none, however long the silence.
-    QTest::qWait(1000);
+    // Seconds of silence, as while a player thinks: the device stays open.
+    // Fed silence it would take about 90 buffers a second; fed nothing, it
+    // takes none.
+    QTest::qWait(2500);
     EXPECT_LE(player.BuffersFed(), fed_at_end + 1);
     EXPECT_EQ(player.Device(), DeviceState::Idle);
 

@@ -232,21 +232,43 @@ Sounding SoundingAt(const std::vector<std::int16_t>& recording,
     long long r = start;
     long long stray = 0;
     Sounding sounding{false, start, -1, 0};
-    for (std::size_t c = 0; c < cue.size(); ++r) {
+    // Where the recording fell silent last, in case it stays so: a starved
+    // server may drop the last few samples of a cue.
+    long long silent_from = -1;
+    long long silent_before = 0;  // breaks counted before it
+    std::size_t c = 0;
+    for (; c < cue.size(); ++r) {
         if (r >= size) {
-            return {};
+            break;
         }
         const std::int16_t got = recording[static_cast<std::size_t>(r)];
         if (Same(got, cue[c])) {
             ++c;
+            silent_from = -1;
         } else if (c >= kUnbrokenStart && Same(got, 0)) {
+            if (silent_from < 0) {
+                silent_from = r;
+                silent_before = sounding.silent;
+            }
             if (++sounding.silent > silent_budget) {
-                return {};
+                break;
             }
         } else if (c >= kUnbrokenStart && ++stray <= stray_budget) {
             ++c;
+            silent_from = -1;
         } else {
             return {};
+        }
+    }
+    if (c < cue.size()) {
+        // Ran out: whole only if what is missing fits the strays' share.
+        if (static_cast<long long>(cue.size() - c) > stray_budget - stray) {
+            return {};
+        }
+        if (silent_from >= 0) {
+            // The silence after the cue is not inside it.
+            r = silent_from;
+            sounding.silent = silent_before;
         }
     }
     sounding.found = true;
@@ -370,32 +392,40 @@ QString SilenceGroup(const Heard& cue) {
     return QStringLiteral("after %1 s").arg(std::round(cue.silence_ms / 100) / 10, 0, 'f', 1);
 }
 
+struct Group {
+    QString name;
+    std::vector<double> onsets;  // -1 for a cue not found
+    int broken = 0;              // cues with silence inside
+    double largest_breaks = 0;
+};
+
 int Figures(const std::vector<Heard>& heard) {
     PrintTable(heard, false);
-    std::map<double, std::pair<QString, std::vector<double>>> groups;
+    std::map<double, Group> groups;
     for (const Heard& cue : heard) {
-        auto& [name, onsets] = groups[cue.silence_ms < 0 ? -1 : std::round(cue.silence_ms / 100)];
-        name = SilenceGroup(cue);
-        onsets.push_back(cue.found ? cue.onset_ms : -1);
+        Group& group = groups[cue.silence_ms < 0 ? -1 : std::round(cue.silence_ms / 100)];
+        group.name = SilenceGroup(cue);
+        group.onsets.push_back(cue.found ? cue.onset_ms : -1);
+        group.broken += cue.breaks_ms > 0 ? 1 : 0;
+        group.largest_breaks = std::max(group.largest_breaks, cue.breaks_ms);
     }
-    std::printf("\nonset, request to first sample at the sink's monitor (ms)\n");
-    std::printf("%-12s %5s %5s %8s %8s\n", "silence", "cues", "lost", "median", "largest");
-    for (auto& [key, group] : groups) {
-        auto& [name, onsets] = group;
+    std::printf(
+        "\nonset, request to first sample at the sink's monitor (ms); broken: cues with\n"
+        "silence inside (a stream that ran dry), and the most silence inside one cue (ms)\n");
+    std::printf("%-12s %5s %5s %8s %8s %7s %8s\n", "silence", "cues", "lost", "median", "largest",
+                "broken", "breaks");
+    for (const auto& [key, group] : groups) {
         std::vector<double> found;
-        std::copy_if(onsets.begin(), onsets.end(), std::back_inserter(found),
+        std::copy_if(group.onsets.begin(), group.onsets.end(), std::back_inserter(found),
                      [](double ms) { return ms >= 0; });
         std::sort(found.begin(), found.end());
-        const auto lost = static_cast<int>(onsets.size() - found.size());
-        if (found.empty()) {
-            std::printf("%-12s %5zu %5d %8s %8s\n", qPrintable(name), onsets.size(), lost, "-",
-                        "-");
-            continue;
-        }
+        const auto lost = static_cast<int>(group.onsets.size() - found.size());
         const std::size_t n = found.size();
-        const double median = n % 2 == 1 ? found[n / 2] : (found[n / 2 - 1] + found[n / 2]) / 2;
-        std::printf("%-12s %5zu %5d %8.1f %8.1f\n", qPrintable(name), onsets.size(), lost, median,
-                    found.back());
+        const double median =
+            n == 0 ? -1 : (n % 2 == 1 ? found[n / 2] : (found[n / 2 - 1] + found[n / 2]) / 2);
+        std::printf("%-12s %5zu %5d %8.1f %8.1f %7d %8.1f\n", qPrintable(group.name),
+                    group.onsets.size(), lost, median, n == 0 ? -1 : found.back(), group.broken,
+                    group.largest_breaks);
     }
     return 0;
 }
