@@ -106,6 +106,9 @@ void SdlCuePlayer::Fill(void* self, std::uint8_t* out, int bytes) {
 }
 
 void SdlCuePlayer::FillBuffer(std::uint8_t* out, std::size_t bytes) {
+    // SDL holds its device lock around this call, so the player never calls
+    // what takes that lock (pausing, locking, queueing) while the device is
+    // open; closing wakes this wait first.
     std::unique_lock lock(feed_mutex_);
     // With nothing to play the thread waits here rather than hand SDL a
     // buffer of silence, so that neither it nor the sound server's stream
