@@ -13,6 +13,10 @@
 
 namespace porukamin {
 
+// The log category of everything the sound says, in the program and in its
+// module: QT_LOGGING_RULES="porukamin.sound.debug=true".
+inline constexpr char kSoundLogCategory[] = "porukamin.sound";
+
 class CuePlayer {
   public:
     virtual ~CuePlayer() = default;

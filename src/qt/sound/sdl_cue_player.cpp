@@ -11,13 +11,14 @@
 
 #include "qt/sound/alsa_messages.h"
 #include "qt/sound/cue_file.h"
+#include "qt/sound/cue_player.h"
 
 namespace porukamin {
 
 namespace {
 
 // Quiet unless asked for with QT_LOGGING_RULES="porukamin.sound.debug=true".
-Q_LOGGING_CATEGORY(lcSound, "porukamin.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSound, kSoundLogCategory, QtInfoMsg)
 
 // The device's format, which every cue is converted to once, at loading.
 // The device is opened with no change allowed: SDL converts to whatever the
