@@ -1,7 +1,8 @@
 #include "windows/cue_sound.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// The multimedia API needs the types of windows.h first.
+#include <mmsystem.h>
 
 #include <utility>
 

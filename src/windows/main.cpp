@@ -1,8 +1,9 @@
 // ﾎﾟﾙｶﾐﾝ for Windows: the game window over the game core, its pauses on
 // waitable timers in the program's own message loop.
 
-#include <commctrl.h>
 #include <windows.h>
+// The common controls need the types of windows.h first.
+#include <commctrl.h>
 
 #include "windows/cue_sound.h"
 #include "windows/game_window.h"
