@@ -737,6 +737,16 @@ bool GameWindow::FilterMessage(MSG& message) {
         return false;
     }
     if (game_->Busy()) {
+        // A key meant for an open box that reached the game window (the
+        // window manager may keep the focus there) goes to the box.
+        HWND box = OpenMessageBox();
+        if (box != nullptr && (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                               message.message == WM_CHAR)) {
+            SetActiveWindow(box);
+            message.hwnd = GetDlgItem(box, IDOK);
+            IsDialogMessageW(box, &message);
+            return true;
+        }
         return !AllowedWhileBusy(message);
     }
     if (IsMouseButton(message.message)) {
