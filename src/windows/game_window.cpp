@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "shared/layout.h"
 #include "shared/place_names.h"
 #include "shared/wait_watching_frontend.h"
+#include "shared/window_placement.h"
 #include "windows/control_ids.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
@@ -37,8 +39,6 @@ constexpr UINT kTakeBackFocus = WM_APP + 10;
 constexpr UINT kAfterFirstFrame = WM_APP + 11;
 // Ends the pauses while a modal loop of the system runs.
 constexpr UINT_PTR kModalLoopTimer = 1;
-
-constexpr int kRaiseTwips = 200;
 
 COLORREF Colour(layout::Rgb rgb) {
     return RGB(rgb.red, rgb.green, rgb.blue);
@@ -360,13 +360,12 @@ void GameWindow::PlaceOnScreen() {
     GetClientRect(window_, &client);
     outer.cx += wanted.right - client.right;
     outer.cy += wanted.bottom - client.bottom;
-    const double screen_width = GetSystemMetrics(SM_CXSCREEN);
-    const double screen_height = GetSystemMetrics(SM_CYSCREEN);
-    const double raise = static_cast<double>(kRaiseTwips) * dpi_ / (96 * layout::kTwipsPerPixel);
-    const double top = screen_height / 2 - outer.cy / 2.0 - raise;
-    const double left = screen_width / 2 - outer.cx / 2.0;
-    SetWindowPos(window_, nullptr, static_cast<int>(left), static_cast<int>(top), outer.cx,
-                 outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const PlacedCorner corner =
+        PlacedTopLeft(outer.cx, outer.cy, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), dpi_ / (96.0 * layout::kTwipsPerPixel));
+    SetWindowPos(window_, nullptr, static_cast<int>(std::lround(corner.left)),
+                 static_cast<int>(std::lround(corner.top)), outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void GameWindow::EnsureArt() {
