@@ -18,6 +18,7 @@
 #include "windows/control_ids.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
+#include "windows/place_annotations.h"
 #include "windows/trace_log.h"
 #include "windows/wide_text.h"
 #include "windows/window_frontend.h"
@@ -368,21 +369,32 @@ void GameWindow::PlaceOnScreen() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void GameWindow::EnsureArt() {
+// What the first frame does not need: the card art and the places'
+// descriptions. A picture that is wanted sooner loads them itself.
+void GameWindow::LoadDeferred() {
     if (!art_wanted_) {
         art_wanted_ = true;
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         art_.Load(dpi_);
+        StartPlaceAnnotations();
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));
+            if (i > 0) {
+                DescribePlace(places_[i], PlaceKeyHint(static_cast<int>(i)));
+            }
+        }
     }
 }
 
 // ---- What the front end changes ---------------------------------------
 
 void GameWindow::ShowPicture(Place place, Stock look) {
-    EnsureArt();
+    LoadDeferred();
     const auto i = static_cast<std::size_t>(place);
     looks_[i] = look;
-    SetWindowTextW(places_[i], Wide(PlaceAccessibleName(place, look)).c_str());
+    const std::string name = PlaceAccessibleName(place, look);
+    SetWindowTextW(places_[i], Wide(name).c_str());
+    NamePlace(places_[i], name);
     InvalidateRect(places_[i], nullptr, FALSE);
 }
 
@@ -533,7 +545,7 @@ LRESULT GameWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case kAfterFirstFrame:
-            EnsureArt();
+            LoadDeferred();
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == 0 && lparam == 0) {
