@@ -53,23 +53,37 @@ var porukaminPage = (function () {
     messageWait = wait;
     byId('message-text').textContent = text.replace(/\r\n/g, '\n');
     setTableInert(true);
+    // The box takes the focus as it shows: from inside the page in view,
+    // so that the page does not scroll for it.
+    const [x, y] = [scrollX, scrollY];
+    dialog().style.left = x + 'px';
+    dialog().style.top = y + 'px';
     dialog().show();
     placeMessage();
+    scrollTo(x, y);
     byId('message-ok').focus({ preventScroll: true });
   }
 
-  // Centred across the window, over the table below the card row, which
-  // stays in sight.
+  // Placed by the desktop's rule: centred across the window, in the room
+  // below the card row, which stays in sight, else below or above the
+  // window; the page in view stands for the screen.
   function placeMessage() {
     const box = dialog();
-    const window = byId('Form1').getBoundingClientRect();
-    const row = byId('Pic1').getBoundingClientRect();
-    const width = box.offsetWidth;
-    const left = window.left + (window.width - width) / 2 + scrollX;
-    const room = window.bottom - row.bottom;
-    const top = row.bottom + Math.max(0, (room - box.offsetHeight) / 2) + scrollY;
-    box.style.left = Math.max(0, Math.round(left)) + 'px';
-    box.style.top = Math.round(top) + 'px';
+    const page = (r) => [Math.round(r.left + scrollX), Math.round(r.top + scrollY),
+                         Math.round(r.width), Math.round(r.height)];
+    const first = place(1).getBoundingClientRect();
+    const last = place(5).getBoundingClientRect();
+    const room = [scrollX, scrollY, document.documentElement.clientWidth,
+                  document.documentElement.clientHeight,
+                  ...page(byId('Form1').getBoundingClientRect()),
+                  ...page(new DOMRect(first.left, first.top, last.right - first.left,
+                                      first.height))];
+    const memory = Module._malloc(room.length * 4);
+    Module.HEAP32.set(room, memory / 4);
+    const corner = game('message_corner', box.offsetWidth, box.offsetHeight, memory);
+    Module._free(memory);
+    box.style.left = (corner % 65536) + 'px';
+    box.style.top = Math.floor(corner / 65536) + 'px';
   }
 
   function hideMessage() {
