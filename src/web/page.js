@@ -5,6 +5,25 @@
 'use strict';
 
 var Module = {
+  // The game's code comes from the page's own folder; where the browser
+  // refuses it (a page opened from a file), the page says how to open it.
+  instantiateWasm: function (imports, receive) {
+    const shown = (error) => {
+      document.getElementById('needs-server').hidden = false;
+      console.error('porukamin: the game could not be loaded:', String(error));
+    };
+    const file = 'porukamin.wasm';
+    const fromBytes = () => fetch(file)
+      .then((answer) => (answer.ok ? answer.arrayBuffer() : Promise.reject(answer.status)))
+      .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    // A host that serves the file under another type than application/wasm
+    // gets the slower way.
+    const instantiated = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetch(file), imports).catch(fromBytes)
+      : fromBytes();
+    instantiated.then((result) => receive(result.instance, result.module)).catch(shown);
+    return {};
+  },
   onAbort: function () {
     document.getElementById('needs-server').hidden = false;
   },

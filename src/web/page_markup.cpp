@@ -179,9 +179,9 @@ std::string MessageBox(std::string_view title) {
 }
 
 std::string Ended() {
-    return "<div id=\"ended\" role=\"alert\" hidden>\n<p>" + std::string(page_texts::kEnded) +
-           "</p>\n<button id=\"restart\" type=\"button\">" + std::string(page_texts::kRestart) +
-           "</button>\n</div>\n";
+    return "<div id=\"ended\" class=\"notice\" role=\"alert\" hidden>\n<p>" +
+           std::string(page_texts::kEnded) + "</p>\n<button id=\"restart\" type=\"button\">" +
+           std::string(page_texts::kRestart) + "</button>\n</div>\n";
 }
 
 }  // namespace
@@ -236,10 +236,12 @@ std::string IndexHtml() {
     out += MenuBar();
     out += Table();
     out += Ended();
+    out += "<div id=\"needs-server\" class=\"notice\" role=\"alert\" hidden><p>" +
+           std::string(page_texts::kNeedsServer) + "</p></div>\n";
+    out += "<noscript><div class=\"notice\"><p>" + std::string(page_texts::kNeedsScript) +
+           "</p></div></noscript>\n";
     out += "</div>\n";
     out += MessageBox(title);
-    out += "<p id=\"needs-server\" hidden>" + std::string(page_texts::kNeedsServer) + "</p>\n";
-    out += "<noscript><p>" + std::string(page_texts::kNeedsScript) + "</p></noscript>\n";
     out += "</main>\n</body>\n</html>\n";
     return out;
 }
