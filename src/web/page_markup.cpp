@@ -259,8 +259,10 @@ std::string LayoutCss() {
         const auto place = static_cast<Place>(p);
         out += Box(Id(names::Of(place)), layout::PlaceRect(place));
     }
+    // The sunken frame's outer line is the border, its inner line a shadow
+    // over the padding: the card picture fills the rest.
     out += ".place { background: " + Colour(layout::kTableGreen) +
-           "; border-width: " + Px(layout::kPlaceFrame) + "; }\n";
+           "; border-width: 1px; padding: " + Px(layout::kPlaceFrame - 1) + "; }\n";
     out += Id(names::Of(Place::Target)) + " { background: " + Colour(layout::kSalmon) + "; }\n";
     out += ".place img { width: " + Px(layout::kCardWidth) +
            "; height: " + Px(layout::kCardHeight) + "; }\n";
