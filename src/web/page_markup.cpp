@@ -108,6 +108,7 @@ std::string Submenu(Menu menu, std::string_view role, const std::vector<Item>& i
 
 std::vector<Item> SettingsItems(SettingsMenu menu) {
     std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(ItemCount(menu)));
     for (int i = 0; i < ItemCount(menu); ++i) {
         // The first item of every group is marked at load.
         items.push_back({std::string(names::Of(menu)) + std::to_string(i),
