@@ -557,7 +557,14 @@ var porukaminPage = (function () {
       });
     }
     dialog().addEventListener('keydown', onMessageKey);
-    byId('message-ok').addEventListener('click', answerMessage);
+    // A double click answers one box, not the next one too.
+    byId('message-ok').addEventListener('click', (event) => {
+      if (event.detail <= 1) {
+        answerMessage();
+      }
+    });
+    // The window has no context menu of its own, nor the browser's.
+    byId('Form1').addEventListener('contextmenu', (event) => event.preventDefault());
     byId('restart').addEventListener('click', restart);
     window.addEventListener('pagehide', () => game('unload'));
   }

@@ -216,7 +216,8 @@ std::string IndexHtml() {
     const std::string title(ProgramVersion().FileDescription);
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // A phone shows the whole window across its width.
+        "<meta name=\"viewport\" content=\"width=440\">\n"
         // Nothing is fetched from outside the page's own folder.
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
