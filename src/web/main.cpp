@@ -37,15 +37,9 @@ EMSCRIPTEN_KEEPALIVE int porukamin_busy() {
     return TheGame() && TheGame()->Busy() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void porukamin_command(int command) {
-    if (TheGame() && command >= 0 && command <= 3) {
-        TheGame()->OnCommand(static_cast<porukamin::web::Command>(command));
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void porukamin_settings_item(int menu, int index) {
-    if (TheGame() && menu >= 0 && menu <= 2) {
-        TheGame()->OnSettingsItem(static_cast<porukamin::SettingsMenu>(menu), index);
+EMSCRIPTEN_KEEPALIVE void porukamin_menu_item(const char* id) {
+    if (TheGame()) {
+        TheGame()->OnMenuItem(std::string_view(id));
     }
 }
 

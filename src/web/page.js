@@ -61,7 +61,7 @@ var porukaminPage = (function () {
   function setTableInert(inert) {
     table().inert = inert;
     for (const entry of byId('menubar').children) {
-      if (!entry.querySelector('#mnuEND')) {
+      if (!entry.querySelector('[data-while-busy]')) {
         entry.inert = inert;
       }
     }
@@ -276,24 +276,13 @@ var porukaminPage = (function () {
   const itemsOf = (menu) => [...menu.querySelectorAll('[role^=menuitem]')];
   const disabled = (element) => element.getAttribute('aria-disabled') === 'true';
 
-  // What each entry and item does: a command, or a settings item.
-  const commands = { mnuSTART: 0, mnuEND: 1, mnuASOBI: 2, mnuVER: 3 };
-  const settings = { mnuE: 0, mnuMAI: 1, mnuSOKU: 2 };
-
+  // The game knows what each entry and item does, by its id.
   function choose(element) {
     if (disabled(element)) {
       return;
     }
-    const id = element.id;
     leaveMenuBar(true);
-    if (id in commands) {
-      game('command', commands[id]);
-      return;
-    }
-    const group = id.replace(/[0-9]+$/, '');
-    if (group in settings) {
-      game('settings_item', settings[group], Number(id.slice(group.length)));
-    }
+    Module.ccall('porukamin_menu_item', null, ['string'], [element.id]);
   }
 
   function openMenu(entry, focusItem) {
@@ -428,7 +417,7 @@ var porukaminPage = (function () {
     }
     event.preventDefault();
     // While a chain runs, only 終了 takes a click.
-    if (entry.id !== 'mnuEND' && busy()) {
+    if (!entry.hasAttribute('data-while-busy') && busy()) {
       return;
     }
     if (submenuOf(entry)) {
@@ -444,7 +433,7 @@ var porukaminPage = (function () {
   function onMenuBarClick(event) {
     const entry = event.target.closest('#menubar > .entry > [role=menuitem]');
     if (entry && !submenuOf(entry)) {
-      if (entry.id === 'mnuEND' || !busy()) {
+      if (entry.hasAttribute('data-while-busy') || !busy()) {
         choose(entry);
       }
       return;

@@ -74,11 +74,12 @@ std::string Font(layout::LabelFont font) {
 
 // ---- Markup ------------------------------------------------------------
 
+// 終了 is the one entry that takes a click while a chain runs.
 std::string Command(Menu menu) {
     const std::string id(names::Of(menu));
     return "<div role=\"none\" class=\"entry\"><div role=\"menuitem\" id=\"" + id +
-           "\" tabindex=\"-1\">" + Escaped(captions::kMenus[static_cast<std::size_t>(menu)]) +
-           "</div></div>\n";
+           "\" tabindex=\"-1\"" + (menu == Menu::Exit ? " data-while-busy" : "") + ">" +
+           Escaped(captions::kMenus[static_cast<std::size_t>(menu)]) + "</div></div>\n";
 }
 
 struct Item {

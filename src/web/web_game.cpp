@@ -1,7 +1,9 @@
 #include "web/web_game.h"
 
 #include <string>
+#include <utility>
 
+#include "shared/control_names.h"
 #include "web/page_calls.h"
 
 namespace porukamin::web {
@@ -94,6 +96,30 @@ void WebGame::OnSettingsItem(SettingsMenu menu, int index) {
     }
     game_->OnSettingsItem(menu, index);
     RefreshRing();
+}
+
+void WebGame::OnMenuItem(std::string_view id) {
+    const std::pair<std::string_view, Command> commands[] = {
+        {names::Of(Menu::Start), Command::Start},
+        {names::Of(Menu::Exit), Command::Exit},
+        {names::kHowToPlay, Command::HowToPlay},
+        {names::kVersion, Command::Version},
+    };
+    for (const auto& [name, command] : commands) {
+        if (id == name) {
+            OnCommand(command);
+            return;
+        }
+    }
+    for (const SettingsMenu menu :
+         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+        for (int index = 0; index < ItemCount(menu); ++index) {
+            if (id == std::string(names::Of(menu)) + std::to_string(index)) {
+                OnSettingsItem(menu, index);
+                return;
+            }
+        }
+    }
 }
 
 void WebGame::OnPlaceClick(int position) {

@@ -33,6 +33,9 @@ class WebGame {
 
     void OnCommand(Command command);
     void OnSettingsItem(SettingsMenu menu, int index);
+    // A menu bar entry or menu item of the page, by its id (the control
+    // names: "mnuSTART", "mnuMAI2", ...); an id of no command is ignored.
+    void OnMenuItem(std::string_view id);
     void OnPlaceClick(int position);
     void OnMouseDown();
     // A key on the table; says whether the page must leave it to the browser.

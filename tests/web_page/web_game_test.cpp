@@ -104,6 +104,43 @@ TEST(PageKeys, AreTheDesktopsKeys) {
     }
 }
 
+TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
+    struct Case {
+        const char* id;
+        const char* line;  // the trace line it leads to; none: nothing happens
+    };
+    const Case cases[] = {
+        {"mnuE1", "message 「ｲﾗｽﾄ」に変更しました。"},
+        {"mnuMAI2", "message 「５枚」に変更しました。"},
+        {"mnuSOKU0", "message 「遅め」に変更しました。"},
+        {"mnuASOBI", "message ☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆"},
+        {"mnuVER", "message The Card Game Application"},
+        {"mnuSTART", "mnuSTART disabled"},
+        {"mnuEND", "close window"},
+        {"mnuGARA", nullptr},
+        {"mnuMAI3", nullptr},
+        {"mnuE", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ResetPage();
+        Load();
+        Page().trace.clear();
+        game_->OnMenuItem(c.id);
+        if (c.line == nullptr) {
+            EXPECT_TRUE(Page().trace.empty());
+            continue;
+        }
+        ASSERT_FALSE(Page().trace.empty());
+        bool found = false;
+        for (const std::string& line : Page().trace) {
+            found = found || line.rfind(c.line, 0) == 0;
+        }
+        EXPECT_TRUE(found) << Page().trace.front();
+    }
+}
+
 TEST_F(WebGameTest, DropsInputDuringAChainAndKeepsNoneForLater) {
     Load();
     game_->OnCommand(Command::Start);
