@@ -4,8 +4,9 @@
 #   tools/lint.sh format          every tracked .cpp and .h, in check mode
 #   tools/lint.sh tidy [BUILD]    the sources of src/, with the compile
 #                                 commands of BUILD (build/release), which
-#                                 must have been built (moc's output is read);
-#                                 with build/mingw, those of src/windows/
+#                                 must have been built (moc's output is read):
+#                                 the files that build compiles; with
+#                                 build/mingw, those of src/windows/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +19,13 @@ case "${1:-}" in
     [[ -f $build/compile_commands.json ]] || { echo "no $build/compile_commands.json" >&2; exit 2; }
     report=$(mktemp)
     trap 'rm -f "$report"' EXIT
-    # The Windows program has commands only in a MinGW build (the mingw
-    # preset), where clang reads the sources as MinGW's GCC does: for its
-    # target, with its C++ library. Every other build has the rest of src/.
+    # Only the sources this build compiles: the Windows program is built by
+    # MinGW alone, the web front end by Emscripten alone.
+    compiled=$(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//')
+    # The Windows program is read as MinGW's GCC reads it: for its target,
+    # with its C++ library; a MinGW build checks nothing else. An Emscripten
+    # build's commands name em++, whose target and system headers clang-tidy
+    # must be told.
     sources=('src/*.cpp' ':(exclude)src/windows/*')
     extra=()
     if grep -q 'w64-mingw32' "$build/compile_commands.json"; then
@@ -30,11 +35,18 @@ case "${1:-}" in
              "--extra-arg=-isystem$gcc/include/c++"
              "--extra-arg=-isystem$gcc/include/c++/x86_64-w64-mingw32"
              "--extra-arg=-isystem$gcc/include/c++/backward")
+    elif grep -q '/em++ ' "$build/compile_commands.json"; then
+      for arg in --target=wasm32-unknown-emscripten --sysroot=/usr/share/emscripten/cache/sysroot \
+                 -D__EMSCRIPTEN__ -Xclang -iwithsysroot/include/compat; do
+        extra+=("--extra-arg=$arg")
+      done
     fi
     # clang-tidy counts the warnings it hid in system headers on stderr:
     # only its findings are of interest.
-    if ! git ls-files -z "${sources[@]}" |
-         xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+    if ! git ls-files "${sources[@]}" | while read -r f; do
+           if grep -qxF "$PWD/$f" <<<"$compiled"; then printf '%s\0' "$f"; fi
+         done |
+         xargs -0 -r -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
            "${extra[@]}" >"$report" 2>/dev/null; then
       cat "$report"
       echo "clang-tidy: findings above" >&2
