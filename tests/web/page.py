@@ -55,7 +55,7 @@ class Page:
         self.requests = []  # every URL the page asked for
         self._loaded = 0
         browser.listen(self._event)
-        for domain in ("Runtime", "Page", "Network", "Log"):
+        for domain in ("Runtime", "Page", "Network", "Log", "DOM", "Accessibility"):
             self.send(f"{domain}.enable")
         self.send("Page.setLifecycleEventsEnabled", {"enabled": True})
 
@@ -266,7 +266,11 @@ _STATE_SCRIPT = r"""(() => {
     mes: shown(document.getElementById('mes')) ? text('mes') : null,
     L01: text('L01'), L02: text('L02'), L1: text('L1'), L2: text('L2'),
     message: dialog && dialog.open ? {title: text('message-title'), text: text('message-text'),
-                                      ok: text('message-ok'), modal: dialog.matches(':modal')}
+                                      characters: document.getElementById('message-text')
+                                        .textContent.replace(/\n/g, ''),
+                                      ok: text('message-ok'),
+                                      modal: dialog.matches(':modal') ||
+                                             dialog.getAttribute('aria-modal') === 'true'}
                                    : null,
     ended: shown(ended),
     restart: shown(document.getElementById('restart')),

@@ -3,6 +3,9 @@ every step what the page shows and tells: the message boxes' texts, the
 places' accessible names, the prompt and the counters. Where the target
 lies is read from the trace, as the desktop tests do (TableTracker)."""
 
+import re
+import time
+
 from harness import Failure, log, require
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, TableTracker
 from trace_model import FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, rating_text
@@ -13,8 +16,8 @@ BACK = "カードの裏"
 EMPTY = "空き"
 WAIT = 60  # seconds for any one step of a slow play on a loaded machine
 
-# Menu paths by keys: F10 marks ｹﾞｰﾑｽﾀｰﾄ, Right walks the bar, Down opens a
-# submenu on its first item and walks it.
+# Menu paths by keys: F10 marks ｹﾞｰﾑｽﾀｰﾄ, Right walks the bar (these many
+# steps to each entry), Down opens a submenu on its first item and walks it.
 ENTRY_STEPS = {"mnuGARA": 2, "mnuKAZU": 3, "mnuSPEED": 4, "mnuHELP": 5}
 SUBMENU = {"mnuE": "mnuGARA", "mnuMAI": "mnuKAZU", "mnuSOKU": "mnuSPEED"}
 CHANGED = {
@@ -24,6 +27,14 @@ CHANGED = {
     ("mnuE", 0): "「数字」に変更しました。", ("mnuE", 1): "「ｲﾗｽﾄ」に変更しました。",
 }
 ITEM_TRACE = {"mnuE": "mnuE", "mnuMAI": "mnuMAI", "mnuSOKU": "mnuSOKU"}
+
+
+def box_of(text):
+    """What the page shows of a message box: its lines as laid out (a line of
+    one space shows empty), every character of its text, one OK button."""
+    lines = "\n".join("" if not line.strip() else line for line in text.split("\n"))
+    return {"title": TITLE, "text": lines, "characters": text.replace("\n", ""), "ok": "OK",
+            "modal": True}
 
 
 def place_name(place, what):
@@ -57,18 +68,25 @@ class SeriesPlayer:
             f"the box of {text!r}", timeout=10)
         require(state, "no open message")
         shown = self.page.state()["message"]
-        require(shown == {"title": TITLE, "text": text, "ok": "OK", "modal": True},
-                f"the message box shows {shown}, expected the modal box of {text!r}")
+        require(shown == box_of(text), f"the message box shows {shown}, expected {box_of(text)}")
         if self.by == "mouse":
             self.page.click("#message-ok")
         else:
             self.page.keys("Return")
-        self.page.wait_until("!document.getElementById('message').open",
-                             f"the box of {text!r} closing", timeout=10)
-        focus = self.page.eval("document.getElementById('Form1').contains(document.activeElement)"
-                               " || document.activeElement === document.body")
-        require(focus, f"after the box of {text!r} the focus is on "
-                       f"{self.page.state()['focus']}, not on the table")
+        # Closed, unless the next message (the warning after a find) opened
+        # at once in the same box.
+        def next_message():
+            return any(t.startswith("message ") for t in self.page.lines()[index + 1:])
+
+        deadline = time.monotonic() + 10
+        while self.page.eval("document.getElementById('message').open") and not next_message():
+            require(time.monotonic() < deadline, f"the box of {text!r} did not close")
+            time.sleep(0.03)
+        if not next_message():
+            focus = self.page.eval(
+                "document.getElementById('Form1').contains(document.activeElement)")
+            require(focus, f"after the box of {text!r} the focus is on "
+                           f"{self.page.state()['focus']}, not on the table")
         return index
 
     # -- menus
@@ -83,12 +101,12 @@ class SeriesPlayer:
                                  f"{item} shown", timeout=5)
             self.page.click(item)
         else:
-            steps = ENTRY_STEPS[SUBMENU[array]] - 1
+            steps = ENTRY_STEPS[SUBMENU[array]]
             self.page.keys("F10", *["Right"] * steps, *["Down"] * (index + 1), "Return")
         self.page.wait_line(f"{ITEM_TRACE[array]}({index}) checked", mark, timeout=10)
         self.answer(CHANGED[(array, index)], mark)
         checks = {k: v["checked"] for k, v in self.page.state()["menus"].items()
-                  if k.startswith(array)}
+                  if re.fullmatch(array + r"\d", k)}
         want = {f"{array}{i}": "true" if i == index else "false" for i in range(len(checks))}
         require(checks == want, f"after choosing {item} the marks are {checks}")
 

@@ -50,6 +50,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         self._record = server_record
         super().__init__(*args, **kwargs)
 
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser gave up on a file, e.g. its tab was closed
+
     def do_GET(self):
         self._record.append(self.path)
         super().do_GET()

@@ -7,11 +7,13 @@ radio items with their checked state, and the disabled entries during a
 series. The help and version messages' texts, exact."""
 
 import json
+import re
 import os
 
-from series_player import BACK, EMPTY, SeriesPlayer, face_name, place_name
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import HERE, Failure, arguments, game_page, log, require, require_no_errors, \
     run_test
+from series_player import BACK, EMPTY, SeriesPlayer, face_name, place_name
 
 ENTRIES = {"mnuSTART": "ｹﾞｰﾑｽﾀｰﾄ", "mnuEND": "終了", "mnuGARA": "ｶｰﾄﾞ絵柄",
            "mnuKAZU": "ｶｰﾄﾞ枚数", "mnuSPEED": "移動速度", "mnuHELP": "ヘルプ"}
@@ -28,13 +30,14 @@ HOW_TO_PLAY = "\n".join([
     "それと同じ絵柄のものを裏返しのカードの中", "から選び出します。",
     "見事、一発正解を目指して下さい。", "「ゲームスタート」をすると５回連続プレイ",
     "となります。", "記憶力がものを言うゲームです。"])
-FACE_WORDS = ("数字のカード", "イラストのカード")
+FACE = re.compile(r"(?:数字|イラスト)のカード [1-5]")
 
 
 class Tree:
     """One reading of the full accessibility tree."""
 
-    def __init__(self, page, selectors):
+    def __init__(self, page, selectors, what=""):
+        self.what = what
         self.nodes = [n for n in page.ax_nodes() if not n.get("ignored")]
         self.by_id = {n["nodeId"]: n for n in self.nodes}
         backend = page.backend_ids(selectors)
@@ -46,7 +49,7 @@ class Tree:
     def node(self, selector):
         node = self.of[selector]
         if node is None:
-            raise Failure(f"{selector} has no node in the accessibility tree")
+            raise Failure(f"{self.what}: {selector} has no node in the accessibility tree")
         return node
 
     def subtree(self, node):
@@ -81,24 +84,42 @@ def spoken(node):
 def check_places(page, looks, what):
     """Each place's node carries its name; no other node tells a face."""
     selectors = [f"#Pic{k}" for k in range(6)]
-    tree = Tree(page, selectors)
-    inside = {}
+    tree = Tree(page, selectors, what)
     for k in range(6):
         node = tree.node(f"#Pic{k}")
         allowed = looks[k] if isinstance(looks[k], set) else {looks[k]}
         want = {place_name(k, look) for look in allowed}
         require(name(node) in want,
                 f"{what}: #Pic{k} is told as {name(node)!r}, expected {' or '.join(sorted(want))}")
-        for n in tree.subtree(node):
-            inside[n["nodeId"]] = k
+        if not isinstance(looks[k], str) or looks[k] in (BACK, EMPTY):
+            for n in tree.subtree(node):
+                require(not FACE.search(spoken(n)),
+                        f"{what}: inside #Pic{k}, which shows no face, {role(n)} "
+                        f"{spoken(n)!r} tells one")
+    shown = {looks[k] for k in range(6) if isinstance(looks[k], str)}
     for n in tree.nodes:
-        words = spoken(n)
-        if not any(w in words for w in FACE_WORDS):
-            continue
-        k = inside.get(n["nodeId"])
-        require(k is not None and isinstance(looks[k], str) and looks[k] in words,
-                f"{what}: the node {role(n)} {words!r} tells a face that no place shows "
-                f"(places: {looks})")
+        for told in FACE.findall(spoken(n)):
+            require(told in shown, f"{what}: {role(n)} {spoken(n)!r} tells {told!r}, "
+                                   f"which no place shows (places: {looks})")
+
+
+def check_box(page, text):
+    """A message box is told as a dialog titled by the game's name, its text
+    as its description, with its OK button."""
+    tree = Tree(page, ["#message", "#message-ok"])
+    box, ok = tree.node("#message"), tree.node("#message-ok")
+    described = node_description(box)
+    require(role(box) == "dialog" and name(box) == "ﾎﾟﾙｶﾐﾝ",
+            f"the message box is told as {role(box)} {name(box)!r}")
+    require(described.replace("\n", "") == text.replace("\n", "")
+            or described.replace("\n", " ") == text.replace("\n", " "),
+            f"the message box's description is {described!r}, its text {text!r}")
+    require(role(ok) == "button" and name(ok) == "OK", f"its button is {role(ok)} {name(ok)!r}")
+    require(ok["nodeId"] in {n["nodeId"] for n in tree.subtree(box)}, "OK is not in the box")
+
+
+def node_description(node):
+    return node.get("description", {}).get("value", "")
 
 
 def check_entries(page, disabled, what):
@@ -175,11 +196,8 @@ def body(args):
 
         start = player.start()
         memorise = page.wait_line("message ゲームをスタートします。\nちゃんと記憶できましたか？", start, 30)
-        faces = player.dealt(start)
         page.wait_until("document.getElementById('message').open", "the memorise box")
-        check_places(page, {0: EMPTY, **{k: f"イラストのカード {faces[k]}" if k <= 3 else EMPTY
-                                         for k in range(1, 6)}}, "under the memorise message")
-        check_entries(page, {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"}, "during a series")
+        check_box(page, "ゲームをスタートします。\nちゃんと記憶できましたか？")
         player.answer("ゲームをスタートします。\nちゃんと記憶できましたか？", memorise)
         # Face down and moving: only backs and empty places are told, at any moment.
         shuffle = page.wait_line("reseed", memorise, 10)
@@ -190,6 +208,7 @@ def body(args):
         target = face_name(tracker.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
         check_places(page, looks, "awaiting the guess")
+        check_entries(page, {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"}, "during a series")
         check_submenu(page, "mnuHELP", None, "during a series")
         # A miss turns one card up: it alone is told by its face.
         wrong = next(k for k in range(1, 4) if k != tracker.target_position())

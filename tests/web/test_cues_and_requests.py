@@ -9,10 +9,11 @@ request the browser made (its network log) and every request the server
 got lie under the site's folder, and the page stored nothing (no cookie,
 no local or session storage, no database, no cache)."""
 
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import Browser, Page, arguments, log, require, require_no_errors, run_test, served
 from program import PLAY_OVER_TEXT
 from series_player import SeriesPlayer
 from trace_model import check_play
-from webharness import Browser, Page, arguments, log, require, require_no_errors, run_test, served
 
 CARDS = 3
 
@@ -47,7 +48,7 @@ def one_play(args, broken):
         lines = page.lines()
         check_play(lines, start, 1, CARDS, "fast", 0, guesses)
         require_no_errors(page)
-        buffers = [t for t in sources if t == "AudioBufferSourceNode"]
+        buffers = [t for t in sources if t in ("AudioBufferSource", "AudioBufferSourceNode")]
         if broken:
             require(not buffers, f"with every cue broken the page still plays sound: {sources}")
         else:

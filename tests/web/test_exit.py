@@ -8,15 +8,17 @@ gone; #restart gives a fresh game as after loading (default settings, empty
 places, blank counters), from which the next moment is reached, and after
 the last a play is dealt again."""
 
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import arguments, game_page, log, require, require_no_errors, run_test
 from program import MEMORISE_TEXT
 from series_player import EMPTY, SeriesPlayer, place_name
 from trace_model import deal_lines
-from webharness import arguments, game_page, log, require, require_no_errors, run_test
 
 CARDS = 3
 QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
 FRESH = {"places": {str(k): place_name(k, EMPTY) for k in range(6)}, "L1": "", "L2": "",
          "mes": None, "message": None, "ended": False}
+LEAVING = ["stop sound", "close window"]
 DEFAULT_CHECKS = {"mnuE0", "mnuMAI0", "mnuSOKU0"}
 
 
@@ -63,8 +65,13 @@ def exit_at(page, player, moment):
     page.click("#mnuEND")
     page.wait_line("close window", mark, 5)
     after = page.lines()[mark:] + page.quiet_for(QUIET)
-    require(after == ["stop sound", "close window"],
-            f"終了 {moment}: the trace after it is {after}")
+    # The step under way when the click came may end first; from the stop
+    # on, only the leaving steps: once, or twice when the page's unload runs
+    # them again as a desktop window's does.
+    first_stop = after.index("stop sound")
+    require(first_stop <= 4, f"終了 {moment}: the game went on for {after[:first_stop]}")
+    require(after[first_stop:] in (LEAVING, LEAVING * 2),
+            f"終了 {moment}: the trace from the click on is {after}")
     state = page.state()
     require(state["ended"] and state["restart"], f"終了 {moment}: #ended or #restart not shown")
     require(state["message"] is None, f"終了 {moment}: the box {state['message']} stays open")

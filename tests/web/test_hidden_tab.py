@@ -9,10 +9,11 @@ short."""
 
 import time
 
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import arguments, game_page, log, require, require_no_errors, run_test
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT
 from series_player import SeriesPlayer
 from trace_model import FIRST_TRY_FIND, check_pauses, check_play
-from webharness import arguments, game_page, log, require, require_no_errors, run_test
 
 CARDS = 5
 FROZEN = 1.0  # seconds

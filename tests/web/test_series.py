@@ -12,11 +12,12 @@ the counters and the menu entries' disabled states; and the whole trace,
 line for line, against the plays' rules with their chance draws and the
 test's guesses, with no pause cut short."""
 
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import arguments, game_page, log, require, require_no_errors, run_test
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT
 from series_player import SeriesPlayer
 from trace_model import (FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, check_pauses, check_play,
                          rating_text)
-from webharness import arguments, game_page, log, require, require_no_errors, run_test
 
 # Misses before the find in each play, and the play guessed with the ring
 # (keys only), by (input, cards).

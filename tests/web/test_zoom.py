@@ -3,7 +3,7 @@
 or a dense screen gives): no text cut off (each label, menu entry, menu
 item and message text fits its box: scroll size within client size, the
 text's own box inside the element's and the window's), and the art crisp:
-a screenshot of each place's picture against a fresh render of its SVG
+a label that clips may cut no ink of its text; a screenshot of each place's picture against a fresh render of its SVG
 file at that scale (rsvg-convert): the same picture, as sharp as the
 render, where the same art drawn at 100 % and scaled up is clearly not."""
 
@@ -11,11 +11,12 @@ import os
 import subprocess
 from urllib.parse import unquote, urlparse
 
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
 from pixels import difference, read_png, scaled_smoothly, sharpness
 from program import MEMORISE_TEXT
 from series_player import SeriesPlayer
 from served_site import PREFIX
-from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
 
 SCALES = (1, 1.5, 2)
 SAME_PICTURE = 6.0  # mean difference per channel, out of 255: anti-aliasing only
@@ -33,9 +34,14 @@ FITS = r"""((selectors) => {
       const text = range.getBoundingClientRect();
       const within = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 &&
                                a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
-      const clipped = e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1;
+      // Wider than its box (cut, or spilling over a neighbour), wrapped onto
+      // more lines than it has, or out of the window. How high the line box stands
+      // over a clipped label is judged by its ink (ink_cut).
+      const across = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5;
+      const wide = e.scrollWidth > e.clientWidth + 1 || !across(text, box);
+      const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
       const inFrame = !document.getElementById('Form1').contains(e) || within(text, frame);
-      if (clipped || !within(text, box) || !inFrame) {
+      if (wide || lines > e.innerText.split('\n').length || !inFrame) {
         out.push({id: e.id || selector, text: e.innerText, scroll: [e.scrollWidth, e.scrollHeight],
                   client: [e.clientWidth, e.clientHeight],
                   box: [box.left, box.top, box.right, box.bottom],
@@ -76,9 +82,44 @@ ART = r"""((id) => {
 })"""
 
 
+INK_MARGIN = 6  # CSS pixels around a label where clipped ink would show
+
+
 def check_text_fits(page, selectors, what):
     cut = page.eval(f"{FITS}({selectors!r})")
     require(not cut, f"{what}: text cut off or spilling: {cut}")
+
+
+def ink_cut(page, selector, artefacts, tag):
+    """The pixels around a label that change when its box stops clipping: ink
+    of its text that the box cuts off. 0 when the text fits."""
+    box = page.eval(f"""(() => {{
+        const e = document.querySelector('{selector}');
+        if (!e.checkVisibility() || !e.innerText.trim()) return null;
+        const r = e.getBoundingClientRect();
+        return [r.x, r.y, r.width, r.height, getComputedStyle(e).overflow];
+    }})()""")
+    if not box or box[4] == "visible":
+        return 0
+    x, y, w, h, _ = box
+    clip = {"x": x - INK_MARGIN, "y": y - INK_MARGIN, "width": w + 2 * INK_MARGIN,
+            "height": h + 2 * INK_MARGIN}
+    name = selector.strip("#")
+    clipped = read_png(page.screenshot(os.path.join(artefacts, f"{name}-{tag}.png"), clip))
+    page.eval(f"document.querySelector('{selector}').style.setProperty('overflow', 'visible', "
+              "'important')")
+    try:
+        free = read_png(page.screenshot(os.path.join(artefacts, f"{name}-{tag}-unclipped.png"),
+                                        clip))
+    finally:
+        page.eval(f"document.querySelector('{selector}').style.removeProperty('overflow')")
+    return sum(a != b for ra, rb in zip(clipped.pixels, free.pixels) for a, b in zip(ra, rb))
+
+
+def check_ink(page, artefacts, scale, what):
+    for selector in ("#mes", "#L01", "#L02", "#L1", "#L2"):
+        cut = ink_cut(page, selector, artefacts, f"{scale:g}x-{what.replace(' ', '-')}")
+        require(cut == 0, f"at {scale:g}x, {what}: {selector} cuts off {cut} pixels of its text")
 
 
 def check_submenus(page, scale):
@@ -135,6 +176,7 @@ def body(args):
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
             page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
             check_text_fits(page, LABELS, f"at {scale:g}x, idle")
+            check_ink(page, args.artefacts, scale, "idle")
             check_submenus(page, scale)
         start = player.start()
         memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
@@ -152,6 +194,7 @@ def body(args):
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
             page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
             check_text_fits(page, LABELS, f"at {scale:g}x, awaiting a guess")
+            check_ink(page, args.artefacts, scale, "awaiting a guess")
             page.screenshot(os.path.join(args.artefacts, f"window-at-{scale:g}.png"))
             for place in (0, 1):
                 gap, share = check_art(page, server.folder, args.artefacts, place, scale)

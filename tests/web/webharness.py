@@ -51,6 +51,8 @@ def game_page(args, trace=True, broken_cues=False, name="page"):
         page = Page(browser, name)
         try:
             page.open(server.url(query="trace" if trace else ""))
+            if trace:
+                page.wait_line("prompt hidden", 0, 30)  # the game has loaded
             yield page, server
         finally:
             with open(os.path.join(args.artefacts, f"{name}.trace.txt"), "w") as out:
