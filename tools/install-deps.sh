@@ -18,6 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
              desktop-file-utils appstream lintian
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
              googletest icoutils
+             emscripten nodejs
              chromium)
 fi
 

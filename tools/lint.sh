@@ -19,7 +19,12 @@ case "${1:-}" in
     trap 'rm -f "$report"' EXIT
     # clang-tidy counts the warnings it hid in system headers on stderr:
     # only its findings are of interest.
-    if ! git ls-files -z 'src/*.cpp' |
+    # Only the sources this build compiles: the web front end, for one, is
+    # built by Emscripten alone.
+    compiled=$(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//')
+    if ! git ls-files 'src/*.cpp' | while read -r f; do
+           if grep -qxF "$PWD/$f" <<<"$compiled"; then printf '%s\0' "$f"; fi
+         done |
          xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
            >"$report" 2>/dev/null; then
       cat "$report"

@@ -3,7 +3,8 @@
 # lint rules, the release build (warnings are errors), the build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the game core
 # cross-built for Windows (its tests run under Wine, its version resource is
-# read back). Every test that needs an X server, a window manager or a sound
+# read back) and for the web (the page's folder, the core's tests run under
+# node). Every test that needs an X server, a window manager or a sound
 # server starts its own; nothing needs a display or a sound card of the
 # machine.
 set -euo pipefail
@@ -17,7 +18,7 @@ step() { echo "=== $*"; }
 step "format"
 tools/lint.sh format || status=1
 
-for preset in release asan mingw; do
+for preset in release asan mingw wasm; do
   step "$preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -1,0 +1,109 @@
+// The page's entry points: the page's script calls these for every event of
+// the player's and of the browser's.
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/looks.h"
+#include "shared/message_placement.h"
+#include "web/page_calls.h"
+#include "web/page_markup.h"
+#include "web/web_game.h"
+
+namespace {
+
+using porukamin::web::WebGame;
+
+std::unique_ptr<WebGame>& TheGame() {
+    static std::unique_ptr<WebGame> game;
+    return game;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts a fresh game, as after loading; ends the one before first.
+EMSCRIPTEN_KEEPALIVE void porukamin_start() {
+    TheGame().reset();
+    TheGame() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int porukamin_busy() {
+    return TheGame() && TheGame()->Busy() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_command(int command) {
+    if (TheGame() && command >= 0 && command <= 3) {
+        TheGame()->OnCommand(static_cast<porukamin::web::Command>(command));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_settings_item(int menu, int index) {
+    if (TheGame() && menu >= 0 && menu <= 2) {
+        TheGame()->OnSettingsItem(static_cast<porukamin::SettingsMenu>(menu), index);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_place_click(int position) {
+    if (TheGame()) {
+        TheGame()->OnPlaceClick(position);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_mouse_down() {
+    if (TheGame()) {
+        TheGame()->OnMouseDown();
+    }
+}
+
+// Returns 1 when the key was the game's (the page then keeps it from the
+// browser), 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int porukamin_key(const char* key, int shift, int repeat) {
+    if (!TheGame()) {
+        return 0;
+    }
+    return TheGame()->OnKey(std::string_view(key), shift != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_wait_ended(int wait) {
+    if (TheGame()) {
+        TheGame()->OnWaitEnded(wait);
+    }
+}
+
+// Where the message box of the given size stands, in the page's pixels: the
+// room is the part of the page in view, the window and its card row. Packed
+// as y * 65536 + x.
+EMSCRIPTEN_KEEPALIVE int porukamin_message_corner(int width, int height, const int* room) {
+    const auto rect = [room](int i) {
+        return porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]};
+    };
+    const porukamin::Point corner =
+        porukamin::MessageBoxCorner({width, height}, {rect(0), rect(4), rect(8)});
+    const auto clamped = [](int v) { return std::clamp(v, 0, 32767); };
+    return clamped(corner.y) * 65536 + clamped(corner.x);
+}
+
+EMSCRIPTEN_KEEPALIVE void porukamin_unload() {
+    if (TheGame()) {
+        TheGame()->OnUnload();
+    }
+}
+
+}  // extern "C"
+
+int main() {
+    for (int i = 0; i < porukamin::kStockCount; ++i) {
+        const std::string art = porukamin::web::ArtFile(static_cast<porukamin::Stock>(i));
+        if (!art.empty()) {
+            porukamin_page_preload(art.c_str());
+        }
+    }
+    porukamin_start();
+    return 0;
+}

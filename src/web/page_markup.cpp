@@ -1,0 +1,300 @@
+#include "web/page_markup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/version_record.h"
+#include "shared/control_names.h"
+#include "shared/layout.h"
+#include "shared/place_names.h"
+
+namespace porukamin::web {
+
+namespace {
+
+constexpr int Index(Stock look) {
+    return static_cast<int>(look);
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Px(int pixels) {
+    return std::to_string(pixels) + "px";
+}
+
+std::string Colour(layout::Rgb rgb) {
+    return "rgb(" + std::to_string(rgb.red) + " " + std::to_string(rgb.green) + " " +
+           std::to_string(rgb.blue) + ")";
+}
+
+std::string Points(double points) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%gpt", points);
+    return text;
+}
+
+std::string Box(std::string_view selector, layout::TwipsRect where) {
+    const Rect r = layout::ToPixels(where);
+    return std::string(selector) + " { left: " + Px(r.left) + "; top: " + Px(r.top) +
+           "; width: " + Px(r.width) + "; height: " + Px(r.height) + "; }\n";
+}
+
+std::string Id(std::string_view name) {
+    return "#" + std::string(name);
+}
+
+std::string Font(layout::LabelFont font) {
+    return std::string("font-size: ") + Points(font.points) +
+           "; font-weight: " + (font.bold ? "bold" : "normal") + ";";
+}
+
+// ---- Markup ------------------------------------------------------------
+
+std::string Command(Menu menu) {
+    const std::string id(names::Of(menu));
+    return "<div role=\"none\" class=\"entry\"><div role=\"menuitem\" id=\"" + id +
+           "\" tabindex=\"-1\">" + Escaped(captions::kMenus[static_cast<std::size_t>(menu)]) +
+           "</div></div>\n";
+}
+
+struct Item {
+    std::string id;
+    std::string_view caption;
+    bool checked;
+};
+
+std::string Submenu(Menu menu, std::string_view role, const std::vector<Item>& items) {
+    const std::string id(names::Of(menu));
+    std::string out = "<div role=\"none\" class=\"entry\"><div role=\"menuitem\" id=\"" + id +
+                      "\" tabindex=\"-1\" aria-haspopup=\"menu\" aria-expanded=\"false\" "
+                      "aria-controls=\"" +
+                      id + "-items\">" + Escaped(captions::kMenus[static_cast<std::size_t>(menu)]) +
+                      "</div>\n";
+    out += "<div role=\"menu\" id=\"" + id + "-items\" aria-labelledby=\"" + id + "\" hidden>\n";
+    for (const Item& item : items) {
+        out += "<div role=\"" + std::string(role) + "\" id=\"" + item.id + "\" tabindex=\"-1\"";
+        if (role == "menuitemradio") {
+            out += std::string(" aria-checked=\"") + (item.checked ? "true" : "false") + "\"";
+        }
+        out += ">" + Escaped(item.caption) + "</div>\n";
+    }
+    out += "</div></div>\n";
+    return out;
+}
+
+std::vector<Item> SettingsItems(SettingsMenu menu) {
+    std::vector<Item> items;
+    for (int i = 0; i < ItemCount(menu); ++i) {
+        // The first item of every group is marked at load.
+        items.push_back({std::string(names::Of(menu)) + std::to_string(i),
+                         captions::SettingsItem(menu, i), i == 0});
+    }
+    return items;
+}
+
+std::string MenuBar() {
+    std::string out = "<div id=\"menubar\" role=\"menubar\" aria-label=\"" +
+                      std::string(page_texts::kMenuBar) + "\">\n";
+    out += Command(Menu::Start);
+    out += Command(Menu::Exit);
+    out += Submenu(Menu::FaceSet, "menuitemradio", SettingsItems(SettingsMenu::Faces));
+    out += Submenu(Menu::CardCount, "menuitemradio", SettingsItems(SettingsMenu::CardCount));
+    out += Submenu(Menu::Speed, "menuitemradio", SettingsItems(SettingsMenu::Speed));
+    out += Submenu(Menu::Help, "menuitem",
+                   {{std::string(names::kHowToPlay), captions::kHowToPlay, false},
+                    {std::string(names::kVersion), captions::kVersion, false}});
+    out += "</div>\n";
+    return out;
+}
+
+std::string Label(std::string_view id, std::string_view text, bool hidden = false) {
+    return "<div id=\"" + std::string(id) + "\" class=\"label\"" + (hidden ? " hidden" : "") + ">" +
+           Escaped(text) + "</div>\n";
+}
+
+std::string PlaceMarkup(Place place) {
+    const bool target = place == Place::Target;
+    const Stock look = target ? Stock::EmptyTarget : Stock::EmptyTablePlace;
+    std::string out = "<div id=\"" + names::Of(place) + "\" class=\"place\" role=\"" +
+                      (target ? "img" : "button") + "\" aria-label=\"" +
+                      Escaped(PlaceAccessibleName(place, look)) + "\"";
+    if (!target) {
+        out += " tabindex=\"-1\" aria-description=\"" +
+               Escaped(PlaceKeyHint(static_cast<int>(place))) + "\"";
+    }
+    out += "><img alt=\"\" draggable=\"false\" hidden></div>\n";
+    return out;
+}
+
+std::string Table() {
+    std::string out = "<div id=\"table\" tabindex=\"-1\">\n";
+    out += "<div id=\"" + std::string(names::kCounterPanel) + "\" class=\"panel\"></div>\n";
+    out += "<div id=\"" + std::string(names::kTargetPanel) + "\" class=\"panel\"></div>\n";
+    out += Label(names::Of(Counter::FirstTryFinds), "");
+    out += Label(names::Of(Counter::Plays), "");
+    out += Label(names::kHitsCaption, captions::kHitsCaption);
+    out += Label(names::kPlaysCaption, captions::kPlaysCaption);
+    out += Label(names::kPrompt, captions::kPrompt, true);
+    for (int k = 1; k <= 5; ++k) {
+        out += PlaceMarkup(TablePlace(k));
+    }
+    out += PlaceMarkup(Place::Target);
+    out += "</div>\n";
+    return out;
+}
+
+std::string MessageBox(std::string_view title) {
+    return "<dialog id=\"message\" aria-modal=\"true\" aria-labelledby=\"message-title\" "
+           "aria-describedby=\"message-text\">\n"
+           "<div id=\"message-title\">" +
+           Escaped(title) +
+           "</div>\n"
+           "<p id=\"message-text\"></p>\n"
+           "<div class=\"buttons\"><button id=\"message-ok\" type=\"button\">" +
+           std::string(page_texts::kOk) + "</button></div>\n</dialog>\n";
+}
+
+std::string Ended() {
+    return "<div id=\"ended\" role=\"alert\" hidden>\n<p>" + std::string(page_texts::kEnded) +
+           "</p>\n<button id=\"restart\" type=\"button\">" + std::string(page_texts::kRestart) +
+           "</button>\n</div>\n";
+}
+
+}  // namespace
+
+std::string ArtFile(Stock look) {
+    const int i = Index(look);
+    if (look == Stock::CardBack) {
+        return "art/back.svg";
+    }
+    if (i >= Index(Stock::IllustrationFace1) && i <= Index(Stock::IllustrationFace5)) {
+        return "art/illustration" + std::to_string(i - Index(Stock::IllustrationFace1) + 1) +
+               ".svg";
+    }
+    if (i >= Index(Stock::NumberFace1) && i <= Index(Stock::NumberFace5)) {
+        return "art/number" + std::to_string(i - Index(Stock::NumberFace1) + 1) + ".svg";
+    }
+    return {};
+}
+
+std::string LabelFamilies() {
+    std::string out;
+    for (const std::string_view face : layout::kLabelFaces) {
+        out += "\"" + std::string(face) + "\", ";
+    }
+    // The other gothics a system may have under other names, then the
+    // browser's own choice.
+    return out + "\"Hiragino Kaku Gothic Pro\", \"Yu Gothic\", \"IPAGothic\", sans-serif";
+}
+
+std::string IndexHtml() {
+    const std::string title(ProgramVersion().FileDescription);
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // Nothing is fetched from outside the page's own folder.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
+        "connect-src 'self'; media-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+        "<meta name=\"referrer\" content=\"no-referrer\">\n"
+        "<title>" +
+        Escaped(title) +
+        "</title>\n"
+        "<link rel=\"icon\" href=\"art/icon.svg\" type=\"image/svg+xml\">\n"
+        "<link rel=\"stylesheet\" href=\"porukamin.css\">\n"
+        "<link rel=\"stylesheet\" href=\"layout.css\">\n"
+        "<script src=\"page.js\" defer></script>\n"
+        "<script src=\"porukamin.js\" defer></script>\n"
+        "</head>\n<body>\n<main>\n"
+        "<div id=\"Form1\" role=\"application\" aria-labelledby=\"caption\">\n"
+        "<div id=\"caption\"><img src=\"art/icon.svg\" alt=\"\" draggable=\"false\">" +
+        Escaped(title) + "</div>\n";
+    out += MenuBar();
+    out += Table();
+    out += Ended();
+    out += "</div>\n";
+    out += MessageBox(title);
+    out += "<p id=\"needs-server\" hidden>" + std::string(page_texts::kNeedsServer) + "</p>\n";
+    out += "<noscript><p>" + std::string(page_texts::kNeedsScript) + "</p></noscript>\n";
+    out += "</main>\n</body>\n</html>\n";
+    return out;
+}
+
+std::string LayoutCss() {
+    std::string out = "/* Made at build time from the game's layout: do not edit. */\n";
+    const int width = layout::Pixels(layout::kClientWidthTwips);
+    const int height = layout::Pixels(layout::kClientHeightTwips);
+    out += "#Form1 { width: " + Px(width) + "; }\n";
+    out += "#table { width: " + Px(width) + "; height: " + Px(height) +
+           "; background: " + Colour(layout::kTableGreen) + "; }\n";
+    out += "#Form1, #message { font-family: " + LabelFamilies() + "; }\n";
+
+    for (int p = 0; p < 6; ++p) {
+        const auto place = static_cast<Place>(p);
+        out += Box(Id(names::Of(place)), layout::PlaceRect(place));
+    }
+    out += ".place { background: " + Colour(layout::kTableGreen) +
+           "; border-width: " + Px(layout::kPlaceFrame) + "; }\n";
+    out += Id(names::Of(Place::Target)) + " { background: " + Colour(layout::kSalmon) + "; }\n";
+    out += ".place img { width: " + Px(layout::kCardWidth) +
+           "; height: " + Px(layout::kCardHeight) + "; }\n";
+    const int ring_offset = layout::kRingGap;
+    out += ".place.ring { outline: " + Px(layout::kRingWidth) + " solid " + Colour(layout::kRing) +
+           "; outline-offset: " + Px(ring_offset) + "; }\n";
+
+    out += Box(Id(names::kTargetPanel), layout::kTargetPanel);
+    out += Box(Id(names::kCounterPanel), layout::kCounterPanel);
+    const Rect target_panel = layout::ToPixels(layout::kTargetPanel);
+    // Corners of about the size an ordinary rounded panel has.
+    const int radius = std::min(target_panel.width, target_panel.height) / 10;
+    out += Id(names::kTargetPanel) + " { background: " + Colour(layout::kSalmon) +
+           "; border-radius: " + Px(radius) + "; }\n";
+    out += Id(names::kCounterPanel) + " { background: " + Colour(layout::kBlack) +
+           "; outline: 1px solid " + Colour(layout::kPaleGreen) + "; outline-offset: -1px; }\n";
+
+    out += Box(Id(names::kPrompt), layout::kPrompt);
+    out += Id(names::kPrompt) + " { color: " + Colour(layout::kWhite) +
+           "; background: " + Colour(layout::kSalmon) + "; text-align: left; " +
+           Font(layout::kPromptFont) + " }\n";
+    for (const auto& [name, where] : {std::pair{names::kHitsCaption, layout::kHitsCaption},
+                                      std::pair{names::kPlaysCaption, layout::kPlaysCaption}}) {
+        out += Box(Id(name), where);
+        out += Id(name) + " { color: " + Colour(layout::kYellow) + "; text-align: center; " +
+               Font(layout::kCaptionFont) + " }\n";
+    }
+    for (const auto& [counter, where] : {std::pair{Counter::FirstTryFinds, layout::kHitsCounter},
+                                         std::pair{Counter::Plays, layout::kPlaysCounter}}) {
+        const std::string id = Id(names::Of(counter));
+        out += Box(id, where);
+        out += id + " { color: " + Colour(layout::kBrightGreen) +
+               "; background: " + Colour(layout::kBlack) + "; text-align: center; " +
+               Font(layout::kCounterFont) + " }\n";
+    }
+    return out;
+}
+
+}  // namespace porukamin::web
