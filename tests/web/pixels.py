@@ -112,6 +112,26 @@ def difference(a, b):
     return total / (3 * a.width * a.height)
 
 
+def aligned_difference(a, b, reach=1):
+    """The least difference of a and b over shifts of up to reach pixels
+    either way, compared inside a border of reach: a page placed at a
+    fraction of a CSS pixel may stand a device pixel off the clip."""
+    if (a.width, a.height) != (b.width, b.height):
+        raise Failure(f"pictures of {a.width}x{a.height} and {b.width}x{b.height} compared")
+    best = None
+    for dx in range(-reach, reach + 1):
+        for dy in range(-reach, reach + 1):
+            total = 0
+            for y in range(reach, a.height - reach):
+                row_a, row_b = a.pixels[y], b.pixels[y + dy]
+                for x in range(reach, a.width - reach):
+                    p, q = row_a[x], row_b[x + dx]
+                    total += abs(p[0] - q[0]) + abs(p[1] - q[1]) + abs(p[2] - q[2])
+            value = total / (3 * (a.width - 2 * reach) * (a.height - 2 * reach))
+            best = value if best is None else min(best, value)
+    return best
+
+
 def sharpness(picture):
     """Mean absolute step between neighbouring pixels, across and down: an
     edge drawn at the picture's own scale steps once, a blurred one in

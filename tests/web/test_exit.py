@@ -17,7 +17,7 @@ from trace_model import deal_lines
 CARDS = 3
 QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
 FRESH = {"places": {str(k): place_name(k, EMPTY) for k in range(6)}, "L1": "", "L2": "",
-         "mes": None, "message": None, "ended": False}
+         "L01": "正 解 数", "L02": "ﾌﾟﾚｲ回数", "mes": None, "message": None, "ended": False}
 LEAVING = ["stop sound", "close window"]
 DEFAULT_CHECKS = {"mnuE0", "mnuMAI0", "mnuSOKU0"}
 

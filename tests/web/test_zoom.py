@@ -13,7 +13,7 @@ from urllib.parse import unquote, urlparse
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
-from pixels import difference, read_png, scaled_smoothly, sharpness
+from pixels import aligned_difference, read_png, scaled_smoothly, sharpness
 from program import MEMORISE_TEXT
 from series_player import SeriesPlayer
 from served_site import PREFIX
@@ -150,7 +150,7 @@ def check_art(page, folder, artefacts, place, scale):
     subprocess.run(["rsvg-convert", "-w", str(shot.width), "-h", str(shot.height), svg,
                     "-o", fresh_path], check=True)
     fresh = read_png(fresh_path, ground)
-    gap = difference(shot, fresh)
+    gap = aligned_difference(shot, fresh)
     require(gap <= SAME_PICTURE, f"at {scale:g}x Pic{place} differs from a render of "
                                  f"{os.path.basename(svg)} by {gap:.1f} per channel")
     sharp, wanted = sharpness(shot), sharpness(fresh)
@@ -167,7 +167,22 @@ def check_art(page, folder, artefacts, place, scale):
     return gap, sharp / wanted
 
 
+class Faults:
+    """Every fault of every scale, so that one does not hide the others."""
+
+    def __init__(self):
+        self.found = []
+
+    def check(self, function, *args):
+        try:
+            return function(*args)
+        except Failure as fault:
+            self.found.append(str(fault))
+            return None
+
+
 def body(args):
+    faults = Faults()
     with game_page(args) as (page, server):
         player = SeriesPlayer(page, "mouse", 3)
         player.choose("mnuSOKU", 2)
@@ -175,9 +190,9 @@ def body(args):
             page.send("Emulation.setDeviceMetricsOverride",
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
             page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
-            check_text_fits(page, LABELS, f"at {scale:g}x, idle")
-            check_ink(page, args.artefacts, scale, "idle")
-            check_submenus(page, scale)
+            faults.check(check_text_fits, page, LABELS, f"at {scale:g}x, idle")
+            faults.check(check_ink, page, args.artefacts, scale, "idle")
+            faults.check(check_submenus, page, scale)
         start = player.start()
         memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
         page.wait_until("document.getElementById('message').open", "the memorise box")
@@ -185,21 +200,24 @@ def body(args):
             page.send("Emulation.setDeviceMetricsOverride",
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
             page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
-            check_text_fits(page, ["#message-title", "#message-text", "#message-ok"],
-                            f"at {scale:g}x, the memorise box")
+            faults.check(check_text_fits, page, ["#message-title", "#message-text", "#message-ok"],
+                         f"at {scale:g}x, the memorise box")
         player.answer(MEMORISE_TEXT, memorise)
         player.await_guess(start, 1)
         for scale in SCALES:
             page.send("Emulation.setDeviceMetricsOverride",
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
             page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
-            check_text_fits(page, LABELS, f"at {scale:g}x, awaiting a guess")
-            check_ink(page, args.artefacts, scale, "awaiting a guess")
+            faults.check(check_text_fits, page, LABELS, f"at {scale:g}x, awaiting a guess")
+            faults.check(check_ink, page, args.artefacts, scale, "awaiting a guess")
             page.screenshot(os.path.join(args.artefacts, f"window-at-{scale:g}.png"))
             for place in (0, 1):
-                gap, share = check_art(page, server.folder, args.artefacts, place, scale)
-                log(f"{scale:g}x Pic{place}: differs by {gap:.2f}, sharpness {share:.2f} of a render")
+                art = faults.check(check_art, page, server.folder, args.artefacts, place, scale)
+                if art:
+                    log(f"{scale:g}x Pic{place}: differs by {art[0]:.2f}, "
+                        f"sharpness {art[1]:.2f} of a render")
         require_no_errors(page)
+    require(not faults.found, "\n".join(faults.found))
 
 
 if __name__ == "__main__":
