@@ -118,9 +118,11 @@ def main():
           f"{'met' if total < GOAL_BYTES else 'NOT met'}")
 
     with tempfile.TemporaryDirectory() as artefacts:
+        load = os.getloadavg()[0]
         times, scripts, left = paints(args.site, args.rounds, artefacts)
     print(f"\nfirst paint, {args.rounds} interleaved cold loads each "
-          f"(the static page: index.html without its {scripts} script element(s), {left} left)")
+          f"(the static page: index.html without its {scripts} script element(s), {left} left; "
+          f"load average {load:.1f})")
     print(f"{'':<28} {'page ms':>9} {'static ms':>9} {'ratio':>7}")
     for metric in ("first-paint", "first-contentful-paint"):
         page = median(t[metric] for t in times["page"])

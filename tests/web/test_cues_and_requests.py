@@ -4,7 +4,8 @@
 source for the cues after the first click. With every cue broken (one
 missing, one empty, one noise, one a cut-off header, one a text file) the
 same play goes exactly as before, line for line in the trace, with no
-script error, and silent: no buffer source is ever made. Both times every
+script error, and silent: no source of sound is ever made (no buffer
+source, no oscillator, no media element). Both times every
 request the browser made (its network log) and every request the server
 got lie under the site's folder, and the page stored nothing (no cookie,
 no local or session storage, no database, no cache)."""
@@ -49,8 +50,11 @@ def one_play(args, broken):
         check_play(lines, start, 1, CARDS, "fast", 0, guesses)
         require_no_errors(page)
         buffers = [t for t in sources if t in ("AudioBufferSource", "AudioBufferSourceNode")]
+        makers = [t for t in sources if t.replace("Node", "").endswith(("Source", "Oscillator"))]
+        media = page.eval("document.querySelectorAll('audio, video').length")
         if broken:
-            require(not buffers, f"with every cue broken the page still plays sound: {sources}")
+            require(not makers and not media,
+                    f"with every cue broken the page still sounds: {sources}, {media} media elements")
         else:
             require(buffers, f"with the site's cues no sound was played (Web Audio nodes: {sources})")
         outside = [u for u in page.requests if not (server.inside(u) or u.startswith("data:"))]
