@@ -134,8 +134,8 @@ class Browser:
 
     # -- tabs
 
-    def new_tab(self, width=None, height=None):
-        """A fresh tab on about:blank, attached; returns its session id."""
+    def new_tab(self):
+        """A fresh tab on about:blank, attached; returns its target and session ids."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         return target, session

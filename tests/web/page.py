@@ -2,9 +2,9 @@
 lines under ?trace), its network log, what it shows (the DOM as laid out,
 the accessibility tree), and input by trusted mouse and key events."""
 
+import base64
 import json
 import re
-import threading
 import time
 from dataclasses import dataclass
 
@@ -93,14 +93,6 @@ class Page:
             raise Failure(f"{self.name}: {url} did not load: {reply['errorText']}")
         self.browser.wait_for(lambda: self._loaded > loads, f"the load of {url}", timeout)
         self.wait_until(ready, f"the page ready ({ready})", timeout)
-
-    def reload(self, ready="document.querySelector('#Form1') !== null"):
-        with self.browser.lock:
-            loads = self._loaded
-            self._lines.clear()
-        self.send("Page.reload", {"ignoreCache": True})
-        self.browser.wait_for(lambda: self._loaded > loads, "the reload", 30)
-        self.wait_until(ready, "the page ready after the reload", 30)
 
     # -- the page's script
 
@@ -233,7 +225,6 @@ class Page:
                                                  if base == "Alt" else modifiers})
 
     def screenshot(self, path, clip=None, scale=1):
-        import base64
         params = {"format": "png", "captureBeyondViewport": False}
         if clip:
             params["clip"] = {**clip, "scale": scale}

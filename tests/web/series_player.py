@@ -7,7 +7,7 @@ import re
 import time
 
 from harness import Failure, log, require
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, TableTracker
+from program import MEMORISE_TEXT, PLAY_OVER_TEXT, TableTracker
 from trace_model import FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, rating_text
 
 TITLE = "ﾎﾟﾙｶﾐﾝ"
@@ -26,7 +26,6 @@ CHANGED = {
     ("mnuSOKU", 1): "「普通」に変更しました。", ("mnuSOKU", 2): "「早い」に変更しました。",
     ("mnuE", 0): "「数字」に変更しました。", ("mnuE", 1): "「ｲﾗｽﾄ」に変更しました。",
 }
-ITEM_TRACE = {"mnuE": "mnuE", "mnuMAI": "mnuMAI", "mnuSOKU": "mnuSOKU"}
 
 
 def box_of(text):
@@ -103,7 +102,7 @@ class SeriesPlayer:
         else:
             steps = ENTRY_STEPS[SUBMENU[array]]
             self.page.keys("F10", *["Right"] * steps, *["Down"] * (index + 1), "Return")
-        self.page.wait_line(f"{ITEM_TRACE[array]}({index}) checked", mark, timeout=10)
+        self.page.wait_line(f"{array}({index}) checked", mark, timeout=10)
         self.answer(CHANGED[(array, index)], mark)
         checks = {k: v["checked"] for k, v in self.page.state()["menus"].items()
                   if re.fullmatch(array + r"\d", k)}
@@ -214,9 +213,7 @@ class SeriesPlayer:
             if number < len(misses_per_play):
                 self.answer(PLAY_OVER_TEXT, mark)
                 start = self.page.wait_line("mnuSTART disabled", mark, WAIT)
-        rating = rating_text(hits)
-        require(rating.startswith(RATING_PREFIX), "rating")
-        self.answer(rating, mark)
+        self.answer(rating_text(hits), mark)
         state = self.page.state()
         disabled = {k for k, v in state["menus"].items() if v["disabled"]}
         require(not disabled, f"after the series these entries stay disabled: {sorted(disabled)}")

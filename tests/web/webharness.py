@@ -16,9 +16,6 @@ from harness import Failure, log, require, run_test  # noqa: E402,F401
 from page import Page  # noqa: E402
 from served_site import SiteServer, break_cues, copy_site  # noqa: E402
 
-TITLE = "ﾎﾟﾙｶﾐﾝ"
-
-
 def arguments(extra=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, help="the built site (build/wasm/site)")
