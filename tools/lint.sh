@@ -22,10 +22,19 @@ case "${1:-}" in
     # Only the sources this build compiles: the web front end, for one, is
     # built by Emscripten alone.
     compiled=$(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//')
+    # An Emscripten build's commands name em++, whose target and system
+    # headers clang-tidy must be told.
+    extra=()
+    if grep -q '/em++ ' "$build/compile_commands.json"; then
+      for arg in --target=wasm32-unknown-emscripten --sysroot=/usr/share/emscripten/cache/sysroot \
+                 -D__EMSCRIPTEN__ -Xclang -iwithsysroot/include/compat; do
+        extra+=("--extra-arg=$arg")
+      done
+    fi
     if ! git ls-files 'src/*.cpp' | while read -r f; do
            if grep -qxF "$PWD/$f" <<<"$compiled"; then printf '%s\0' "$f"; fi
          done |
-         xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+         xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' "${extra[@]}" \
            >"$report" 2>/dev/null; then
       cat "$report"
       echo "clang-tidy: findings above" >&2

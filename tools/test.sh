@@ -22,9 +22,9 @@ for preset in release asan mingw wasm; do
   step "$preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  if [[ $preset == release ]]; then
-    step "release: clang-tidy"
-    tools/lint.sh tidy build/release || status=1
+  if [[ $preset == release || $preset == wasm ]]; then
+    step "$preset: clang-tidy"
+    tools/lint.sh tidy "build/$preset" || status=1
   fi
   step "$preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1

@@ -5,6 +5,25 @@
 'use strict';
 
 var Module = {
+  // The game's code comes from the page's own folder; where the browser
+  // refuses it (a page opened from a file), the page says how to open it.
+  instantiateWasm: function (imports, receive) {
+    const shown = (error) => {
+      document.getElementById('needs-server').hidden = false;
+      console.error('porukamin: the game could not be loaded:', String(error));
+    };
+    const file = 'porukamin.wasm';
+    const fromBytes = () => fetch(file)
+      .then((answer) => (answer.ok ? answer.arrayBuffer() : Promise.reject(answer.status)))
+      .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    // A host that serves the file under another type than application/wasm
+    // gets the slower way.
+    const instantiated = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetch(file), imports).catch(fromBytes)
+      : fromBytes();
+    instantiated.then((result) => receive(result.instance, result.module)).catch(shown);
+    return {};
+  },
   onAbort: function () {
     document.getElementById('needs-server').hidden = false;
   },
@@ -538,7 +557,14 @@ var porukaminPage = (function () {
       });
     }
     dialog().addEventListener('keydown', onMessageKey);
-    byId('message-ok').addEventListener('click', answerMessage);
+    // A double click answers one box, not the next one too.
+    byId('message-ok').addEventListener('click', (event) => {
+      if (event.detail <= 1) {
+        answerMessage();
+      }
+    });
+    // The window has no context menu of its own, nor the browser's.
+    byId('Form1').addEventListener('contextmenu', (event) => event.preventDefault());
     byId('restart').addEventListener('click', restart);
     window.addEventListener('pagehide', () => game('unload'));
   }

@@ -108,6 +108,7 @@ std::string Submenu(Menu menu, std::string_view role, const std::vector<Item>& i
 
 std::vector<Item> SettingsItems(SettingsMenu menu) {
     std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(ItemCount(menu)));
     for (int i = 0; i < ItemCount(menu); ++i) {
         // The first item of every group is marked at load.
         items.push_back({std::string(names::Of(menu)) + std::to_string(i),
@@ -179,9 +180,9 @@ std::string MessageBox(std::string_view title) {
 }
 
 std::string Ended() {
-    return "<div id=\"ended\" role=\"alert\" hidden>\n<p>" + std::string(page_texts::kEnded) +
-           "</p>\n<button id=\"restart\" type=\"button\">" + std::string(page_texts::kRestart) +
-           "</button>\n</div>\n";
+    return "<div id=\"ended\" class=\"notice\" role=\"alert\" hidden>\n<p>" +
+           std::string(page_texts::kEnded) + "</p>\n<button id=\"restart\" type=\"button\">" +
+           std::string(page_texts::kRestart) + "</button>\n</div>\n";
 }
 
 }  // namespace
@@ -215,7 +216,8 @@ std::string IndexHtml() {
     const std::string title(ProgramVersion().FileDescription);
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // A phone shows the whole window across its width.
+        "<meta name=\"viewport\" content=\"width=440\">\n"
         // Nothing is fetched from outside the page's own folder.
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
@@ -236,10 +238,12 @@ std::string IndexHtml() {
     out += MenuBar();
     out += Table();
     out += Ended();
+    out += "<div id=\"needs-server\" class=\"notice\" role=\"alert\" hidden><p>" +
+           std::string(page_texts::kNeedsServer) + "</p></div>\n";
+    out += "<noscript><div class=\"notice\"><p>" + std::string(page_texts::kNeedsScript) +
+           "</p></div></noscript>\n";
     out += "</div>\n";
     out += MessageBox(title);
-    out += "<p id=\"needs-server\" hidden>" + std::string(page_texts::kNeedsServer) + "</p>\n";
-    out += "<noscript><p>" + std::string(page_texts::kNeedsScript) + "</p></noscript>\n";
     out += "</main>\n</body>\n</html>\n";
     return out;
 }
@@ -257,8 +261,10 @@ std::string LayoutCss() {
         const auto place = static_cast<Place>(p);
         out += Box(Id(names::Of(place)), layout::PlaceRect(place));
     }
+    // The sunken frame's outer line is the border, its inner line a shadow
+    // over the padding: the card picture fills the rest.
     out += ".place { background: " + Colour(layout::kTableGreen) +
-           "; border-width: " + Px(layout::kPlaceFrame) + "; }\n";
+           "; border-width: 1px; padding: " + Px(layout::kPlaceFrame - 1) + "; }\n";
     out += Id(names::Of(Place::Target)) + " { background: " + Colour(layout::kSalmon) + "; }\n";
     out += ".place img { width: " + Px(layout::kCardWidth) +
            "; height: " + Px(layout::kCardHeight) + "; }\n";
