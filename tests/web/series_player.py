@@ -55,6 +55,9 @@ class SeriesPlayer:
         self.cards = cards
         self.focused = 1  # where the keyboard ring stands
         self.faces = "数字のカード"  # how the faces in use are told
+        self.menu_keys = ("F10", "Alt")
+        self.menus_opened = 0
+        self.guesses = 0
 
     # -- messages
 
@@ -100,8 +103,11 @@ class SeriesPlayer:
                                  f"{item} shown", timeout=5)
             self.page.click(item)
         else:
+            # F10 and Alt by turns: both open the menu bar.
+            opener = self.menu_keys[self.menus_opened % 2]
+            self.menus_opened += 1
             steps = ENTRY_STEPS[SUBMENU[array]]
-            self.page.keys("F10", *["Right"] * steps, *["Down"] * (index + 1), "Return")
+            self.page.keys(opener, *["Right"] * steps, *["Down"] * (index + 1), "Return")
         self.page.wait_line(f"{array}({index}) checked", mark, timeout=10)
         self.answer(CHANGED[(array, index)], mark)
         checks = {k: v["checked"] for k, v in self.page.state()["menus"].items()
@@ -173,7 +179,9 @@ class SeriesPlayer:
                 self.page.wait_until(_focus_at(self.focused), f"the ring at Pic{self.focused}", 5)
             self.page.keys("space")
         else:
-            self.page.keys(str(place))
+            # The digits of the row and of the keypad by turns.
+            self.page.keys(str(place) if self.guesses % 2 == 0 else f"KP_{place}")
+            self.guesses += 1
             self.focused = place
 
     def play(self, number, start, hits, misses, ring=False):

@@ -4,10 +4,12 @@ a screen reader: every place named as on the desktop ("場所 n：…",
 "探すカード：…"), a face-down card never told by its face anywhere in the
 tree, the menu bar as a menubar with its entries, the settings items as
 radio items with their checked state, and the disabled entries during a
-series. The help and version messages' texts, exact."""
+series. The help and version messages' texts, exact. Without ?trace the
+page writes nothing to the console."""
 
 import json
 import re
+import time
 import os
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
@@ -218,7 +220,17 @@ def body(args):
         looks[wrong] = f"イラストのカード {tracker.slots[wrong]}"
         check_places(page, looks, "after a miss")
         require_no_errors(page)
-        log("every place and entry told as expected")
+    with game_page(args, trace=False, name="untraced") as (page, _):
+        # No trace tells when the game has loaded: click as a player would,
+        # again if nothing came of it (a click during the deal is dropped).
+        deadline = time.monotonic() + 30
+        while not page.eval("document.getElementById('message').open"):
+            require(time.monotonic() < deadline, "no memorise box without ?trace")
+            page.click("#mnuSTART")
+            time.sleep(2)
+        require(not page.lines() and not page.console,
+                f"without ?trace the page logs {page.lines() + page.console}")
+    log("every place and entry told as expected; nothing logged without ?trace")
 
 
 if __name__ == "__main__":
