@@ -11,6 +11,7 @@ from dataclasses import dataclass
 from harness import Failure
 
 TRACE_PREFIX = "porukamin.trace: "
+MARK_PREFIX = "porukamin-test: "
 
 
 @dataclass
@@ -53,6 +54,7 @@ class Page:
         self.console = []  # every other console text
         self.errors = []  # exceptions thrown by the page's scripts
         self.requests = []  # every URL the page asked for
+        self._marks = []  # (name, trace lines before it) of the test's own marks
         self._loaded = 0
         browser.listen(self._event)
         for domain in ("Runtime", "Page", "Network", "Log", "DOM", "Accessibility"):
@@ -69,7 +71,9 @@ class Page:
             return
         if method == "Runtime.consoleAPICalled":
             text = " ".join(_console_text(arg) for arg in params.get("args", []))
-            if text.startswith(TRACE_PREFIX):
+            if text.startswith(MARK_PREFIX):
+                self._marks.append((text[len(MARK_PREFIX):], len(self._lines)))
+            elif text.startswith(TRACE_PREFIX):
                 plain = text[len(TRACE_PREFIX):].replace("\\r\\n", "\n")
                 self._lines.append(TraceLine(now, params.get("timestamp", 0) / 1000, plain))
             else:
@@ -149,6 +153,23 @@ class Page:
             tail = "\n  ".join(self.lines()[-12:])
             raise Failure(f"{self.name}: no trace line {wanted!r} from line {start} on; "
                           f"last lines:\n  {tail}\n  errors: {self.errors}") from None
+        return found[0]
+
+    def mark_next_press(self, name):
+        """Logs a mark to the console as the next mouse button goes down, before
+        any handler of the page sees it; mark_index(name) then tells how many
+        trace lines came before it."""
+        self.eval(f"window.addEventListener('pointerdown', () => console.log("
+                  f"{json.dumps(MARK_PREFIX + name)}), {{capture: true, once: true}})")
+
+    def mark_index(self, name, timeout=10):
+        found = []
+
+        def seen():
+            found[:] = [index for mark, index in self._marks if mark == name]
+            return bool(found)
+
+        self.browser.wait_for(seen, f"the mark {name!r}", timeout)
         return found[0]
 
     def quiet_for(self, seconds):

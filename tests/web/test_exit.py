@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """終了 at each kind of moment of a play (mid-deal, under the memorise box,
 mid-shuffle, awaiting a guess, under a miss's or a find's box) stops the
-game at once: the trace ends with the stop of the sound and the close, and
-nothing follows (no cue, no picture, no pause) for longer than any pause of
-the play. The page then shows #ended with #restart, and the open box is
-gone; #restart gives a fresh game as after loading (default settings, empty
+game at once: from the moment the button goes down (a mark the test logs
+to the console before the page sees the press) the trace holds only the
+stop of the sound and the close, and nothing follows (no cue, no picture,
+no pause) for longer than any pause of the play. The page then shows
+#ended with #restart, and the open box is gone; #restart gives a fresh game as after loading (default settings, empty
 places, blank counters), from which the next moment is reached, and after
 the last a play is dealt again."""
 
@@ -61,17 +62,16 @@ def check_fresh(page, what):
 
 def exit_at(page, player, moment):
     reach(page, player, moment)
-    mark = page.count()
+    page.mark_next_press(f"exit at {moment}")
     page.click("#mnuEND")
-    page.wait_line("close window", mark, 5)
-    after = page.lines()[mark:] + page.quiet_for(QUIET)
-    # The step under way when the click came may end first; from the stop
-    # on, only the leaving steps: once, or twice when the page's unload runs
-    # them again as a desktop window's does.
-    first_stop = after.index("stop sound")
-    require(first_stop <= 4, f"終了 {moment}: the game went on for {after[:first_stop]}")
-    require(after[first_stop:] in (LEAVING, LEAVING * 2),
-            f"終了 {moment}: the trace from the click on is {after}")
+    pressed = page.mark_index(f"exit at {moment}")
+    page.wait_line("close window", pressed, 5)
+    page.quiet_for(QUIET)
+    # From the press on, only the leaving steps: once, or twice when the
+    # page's unload runs them again as a desktop window's does.
+    after = page.lines()[pressed:]
+    require(after in (LEAVING, LEAVING * 2),
+            f"終了 {moment}: the trace from the press on is {after}")
     state = page.state()
     require(state["ended"] and state["restart"], f"終了 {moment}: #ended or #restart not shown")
     require(state["message"] is None, f"終了 {moment}: the box {state['message']} stays open")
