@@ -5,9 +5,10 @@ game at once: from the moment the button goes down (a mark the test logs
 to the console before the page sees the press) the trace holds only the
 stop of the sound and the close, and nothing follows (no cue, no picture,
 no pause) for longer than any pause of the play. The page then shows
-#ended with #restart, and the open box is gone; #restart gives a fresh game as after loading (default settings, empty
-places, blank counters), from which the next moment is reached, and after
-the last a play is dealt again."""
+#ended with #restart, and the open box is gone; #restart gives a fresh
+game as after loading (default settings, empty places, blank counters),
+from which the next moment is reached, and after the last a play is dealt
+again."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
