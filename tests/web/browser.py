@@ -3,16 +3,20 @@ driven through the DevTools protocol on a pipe (--remote-debugging-pipe):
 no driver process, no port, and the page's console and network events
 arrive as they happen."""
 
+import ctypes
 import fcntl
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
 import time
 
 from harness import Failure
+
+PR_SET_PDEATHSIG = 1
 
 
 def chromium_path():
@@ -151,7 +155,7 @@ class Browser:
             try:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, 9)
+                os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
         os.close(self._commands)
         self._reader.join(5)
@@ -168,7 +172,9 @@ class Browser:
 
 def _move_fds(commands_read, answers_write):
     """In the child: the pipe ends on the fds Chromium expects (every other fd
-    of this process is close-on-exec)."""
+    of this process is close-on-exec), and the browser ends with the test
+    should the test be killed (a CTest timeout)."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
     high_read = fcntl.fcntl(commands_read, fcntl.F_DUPFD_CLOEXEC, 100)
     high_write = fcntl.fcntl(answers_write, fcntl.F_DUPFD_CLOEXEC, 100)
     os.dup2(high_read, 3)
