@@ -166,6 +166,9 @@ class SeriesPlayer:
         looks = {0: face_name(tracker.target, self.faces),
                  **{k: BACK if k <= self.cards else EMPTY for k in range(1, 6)}}
         self.check_places(looks, f"play {number} awaiting its guess")
+        if self.by == "mouse":
+            ringed = self.page.eval(RINGED)
+            require(ringed == [], f"play {number} by mouse: a focus ring shows at {ringed}")
         return tracker, prompt
 
     def guess(self, place, ring=False):
@@ -230,6 +233,16 @@ class SeriesPlayer:
         return plays, hits
 
 
+RINGED = """[1, 2, 3, 4, 5].filter((k) => {
+  const style = getComputedStyle(document.getElementById('Pic' + k));
+  return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
+})"""
+
+
 def _focus_at(place):
-    return (f"(() => {{ const a = document.activeElement; return !!a && (a.id === 'Pic{place}' || "
-            f"a.getAttribute('aria-activedescendant') === 'Pic{place}'); }})()")
+    """The keyboard's focus is on the place, and the ring shows around it
+    alone."""
+    return (f"(() => {{ const a = document.activeElement;"
+            f" const focused = !!a && (a.id === 'Pic{place}' ||"
+            f" a.getAttribute('aria-activedescendant') === 'Pic{place}');"
+            f" return focused && JSON.stringify({RINGED}) === '[{place}]'; }})()")
