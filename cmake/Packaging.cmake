@@ -6,11 +6,23 @@
 # program resolves its own folder through the link). Around it: the desktop
 # entry, the icon theme's icons, the AppStream metainfo, the manual page,
 # and the copyright and changelog that Debian expects.
+#
+# The private folder lies in the machine's multiarch library folder, as
+# Debian keeps private objects of one architecture. (Directly under lib/,
+# CPack takes the sound module for a public library and gives the .deb
+# maintainer scripts that run ldconfig for it.)
 
 include(GNUInstallDirs)
 
-set(PORUKAMIN_INSTALL_PRIVATEDIR "lib/porukamin" CACHE STRING
-    "Folder of the program, its sound module and cue files, relative to the prefix")
+# The program's folder, relative to the prefix: fixed, not a cache entry,
+# so that every build folder installs what the manual page names.
+unset(PORUKAMIN_INSTALL_PRIVATEDIR CACHE)
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(PORUKAMIN_INSTALL_PRIVATEDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/porukamin")
+else()
+  set(PORUKAMIN_INSTALL_PRIVATEDIR "lib/porukamin")
+endif()
+
 set(PORUKAMIN_MAINTAINER "The Porukamin developers <porukamin@users.noreply.github.com>"
     CACHE STRING "Maintainer of the .deb, as name <address>")
 
@@ -26,7 +38,7 @@ if(TARGET porukamin_sound)
   # module that calls nothing but SDL (GCC links with --as-needed here).
   target_link_options(porukamin_sound PRIVATE LINKER:--push-state,--no-as-needed,-lc,--pop-state)
 endif()
-foreach(cue k00 k01 k02 k03 k04)
+foreach(cue IN LISTS PORUKAMIN_CUES)
   install(FILES ${PORUKAMIN_RUNTIME_DIR}/${cue}.wav DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
 endforeach()
 
@@ -43,9 +55,21 @@ install(FILES ${staged}/${CMAKE_INSTALL_BINDIR}/porukamin DESTINATION ${CMAKE_IN
 install(FILES ${staged}/games/porukamin DESTINATION games
   COMPONENT debian_command EXCLUDE_FROM_ALL)
 
-# The desktop's view of the game.
-install(FILES ${packaging}/${PORUKAMIN_APP_ID}.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry goes with the command it starts, written at install
+# time (when the prefix is known) from one template: the bin/ command for
+# cmake --install, the games/ one in the .deb.
+function(install_desktop_entry component command_dir)
+  install(CODE "
+    set(entry_template \"${packaging}/${PORUKAMIN_APP_ID}.desktop.in\")
+    set(entry_destination \"${CMAKE_INSTALL_DATADIR}/applications/${PORUKAMIN_APP_ID}.desktop\")
+    set(entry_command \"${command_dir}/porukamin\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
+    " COMPONENT ${component} ${ARGN})
+endfunction()
+install_desktop_entry(command ${CMAKE_INSTALL_BINDIR})
+install_desktop_entry(debian_command games EXCLUDE_FROM_ALL)
+
+# The rest of the desktop's view of the game.
 install(FILES ${packaging}/${PORUKAMIN_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/art/icon.svg
@@ -54,16 +78,16 @@ install(DIRECTORY ${PORUKAMIN_ICON_TREE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/i
 
 # The manual page and the changelog, compressed as Debian has them.
 set(compressed)
-foreach(pair "porukamin.6|porukamin.6.gz" "changelog|changelog.gz")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 source)
-  list(GET pair 1 target)
-  add_custom_command(OUTPUT ${staged}/${target}
-    COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/${source} ${staged}/${source}
-    COMMAND gzip -9nf ${staged}/${source}
-    DEPENDS ${packaging}/${source}
+# The page names the private folder.
+configure_file(${packaging}/porukamin.6.in ${staged}/page/porukamin.6 @ONLY)
+foreach(source ${staged}/page/porukamin.6 ${packaging}/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${staged}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${staged}/${name}
+    COMMAND gzip -9nf ${staged}/${name}
+    DEPENDS ${source}
     VERBATIM)
-  list(APPEND compressed ${staged}/${target})
+  list(APPEND compressed ${staged}/${name}.gz)
 endforeach()
 add_custom_target(porukamin_docs ALL DEPENDS ${compressed})
 install(FILES ${staged}/porukamin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -84,7 +108,8 @@ card face is shown, and the player picks the card on the table that bears
 it. Five plays make a series, rated at its end.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Everything but the bin/ link, and the games/ link.
+# Everything but the bin/ link and its desktop entry, and the games/ link
+# and its desktop entry.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_command;/")
@@ -94,7 +119,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's Japanese texts need a Japanese gothic face.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+# The window's Japanese texts need a Japanese gothic face: IPA's, or any
+# other that provides fonts-japanese-gothic (VL Gothic, IPAex, Takao,
+# UmePlus, Mona in Debian 12), or Noto Sans CJK.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

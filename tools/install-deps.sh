@@ -13,9 +13,10 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-             libx11-dev procps python3 strace openbox weston qt6-wayland wmctrl
+             libx11-dev procps python3 strace openbox icewm weston qt6-wayland wmctrl
              clang-format clang-tidy
              desktop-file-utils appstream lintian
+             fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
              googletest icoutils
              emscripten nodejs

@@ -42,6 +42,17 @@ void CardLooks::RenderAll() const {
     }
 }
 
+bool CardLooks::SetDevicePixelRatio(qreal device_pixel_ratio) {
+    if (qFuzzyCompare(device_pixel_ratio, device_pixel_ratio_)) {
+        return false;
+    }
+    device_pixel_ratio_ = device_pixel_ratio;
+    const bool any = rendered_.any();
+    rendered_.reset();
+    pictures_.fill(QPixmap());
+    return any;
+}
+
 const QPixmap& CardLooks::Picture(Stock look) const {
     const auto i = static_cast<std::size_t>(Index(look));
     if (!rendered_[i]) {

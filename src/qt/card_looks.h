@@ -1,7 +1,7 @@
 #pragma once
 
-// The thirteen stored looks a place can take over, rendered once with the
-// window and kept for its whole life.
+// The thirteen stored looks a place can take over, rendered with the window
+// at its screen's device pixel ratio, and again when that changes.
 
 #include <QPixmap>
 #include <QString>
@@ -24,6 +24,11 @@ class CardLooks {
     explicit CardLooks(qreal device_pixel_ratio);
 
     void RenderAll() const;
+
+    // Drops the pictures rendered at another ratio; true if there were any
+    // such (the places then need their pictures again).
+    bool SetDevicePixelRatio(qreal device_pixel_ratio);
+    qreal DevicePixelRatio() const { return device_pixel_ratio_; }
 
     // The picture of a look: null for the empty looks, and for any look whose
     // art could not be read (the place then shows its own background).

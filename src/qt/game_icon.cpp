@@ -1,5 +1,6 @@
 #include "qt/game_icon.h"
 
+#include <QFile>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -8,26 +9,15 @@
 
 namespace porukamin {
 
-namespace {
-
-struct IconSize {
-    int side;
-    const char16_t* resource;
-};
-
-constexpr IconSize kIconSizes[] = {
-    {16, u":/art/icon-16.svg"}, {22, u":/art/icon-22.svg"}, {24, u":/art/icon-24.svg"},
-    {32, u":/art/icon.svg"},    {48, u":/art/icon.svg"},    {64, u":/art/icon.svg"},
-    {128, u":/art/icon.svg"},   {256, u":/art/icon.svg"},
-};
-
-}  // namespace
-
 QIcon GameIcon() {
     QIcon icon;
-    for (const IconSize& size : kIconSizes) {
-        const QPixmap pixmap =
-            RenderSvg(QString::fromUtf16(size.resource), QSize(size.side, size.side), 1.0);
+    for (const int side : {PORUKAMIN_DESKTOP_ICON_SIZES}) {
+        // A size drawn on its own is rendered from its own drawing.
+        QString drawing = QStringLiteral(":/art/icon-%1.svg").arg(side);
+        if (!QFile::exists(drawing)) {
+            drawing = QStringLiteral(":/art/icon.svg");
+        }
+        const QPixmap pixmap = RenderSvg(drawing, QSize(side, side), 1.0);
         if (pixmap.isNull()) {
             return {};
         }

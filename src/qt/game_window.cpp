@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "game/game.h"
 #include "game/version_record.h"
@@ -25,15 +25,12 @@
 #include "qt/label_font.h"
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
+#include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
 #include "shared/tracing_frontend.h"
 
 namespace porukamin {
-
-// Every call the game makes on its front end, one line each, for tests and
-// for a maintainer watching a play: QT_LOGGING_RULES="porukamin.trace.debug=true".
-Q_LOGGING_CATEGORY(lcTrace, "porukamin.trace", QtWarningMsg)
 
 namespace {
 
@@ -99,7 +96,7 @@ void GameWindow::SetUpFrame() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     BuildMenuBar(*bar, controls_);
-    setFixedSize(width, height + bar->heightForWidth(width));
+    new OneSizeKeeper(*this, QSize(width, height + bar->heightForWidth(width)));
 }
 
 void GameWindow::ConnectCommands() {
@@ -137,6 +134,11 @@ void GameWindow::RunLoadHandler() {
     // the window is mapped; a window manager that frames it later says so.
     winId();
     new FrameWatch(*this, [this] { OnFrameChanged(); });
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        WatchScreen();
+        FollowScreenScale();
+    });
+    WatchScreen();
     PlaceOnScreen();
     game_->OnLoad();
 }
@@ -169,6 +171,23 @@ void GameWindow::OnFrameChanged() {
     PlaceOnScreen();
 }
 
+// The card art is rendered for the screen's density: on another screen, or
+// when the screen's scale changes, it is rendered anew.
+void GameWindow::WatchScreen() {
+    disconnect(screen_dpi_);
+    if (QScreen* screen = windowHandle()->screen()) {
+        screen_dpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                              [this] { FollowScreenScale(); });
+    }
+}
+
+void GameWindow::FollowScreenScale() {
+    if (looks_.SetDevicePixelRatio(devicePixelRatioF())) {
+        looks_.RenderAll();
+        frontend_->ShowPicturesAgain();
+    }
+}
+
 void GameWindow::CloseOnce() {
     if (closing_) {
         return;
@@ -187,13 +206,6 @@ void GameWindow::showEvent(QShowEvent* event) {
     // Qt's frame can be out of date at the first show; the window manager's
     // word on it arrives through the watch, where it gives one.
     OnFrameChanged();
-}
-
-void GameWindow::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        KeepAtFixedSize(*this);
-    }
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

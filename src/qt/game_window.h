@@ -36,7 +36,6 @@ class GameWindow final : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -45,6 +44,8 @@ class GameWindow final : public QMainWindow {
     void RunLoadHandler();
     void PlaceOnScreen();
     void OnFrameChanged();
+    void WatchScreen();
+    void FollowScreenScale();
     void CloseOnce();
 
     std::unique_ptr<CuePlayer> sound_;
@@ -56,7 +57,8 @@ class GameWindow final : public QMainWindow {
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
     std::unique_ptr<KeyboardPlay> keys_;
-    QMarginsF placed_with_;  // the frame the window was last placed by
+    QMarginsF placed_with_;               // the frame the window was last placed by
+    QMetaObject::Connection screen_dpi_;  // of the screen the window is on
     bool closing_ = false;
     bool sound_requested_ = false;
 };

@@ -30,6 +30,15 @@ void GameWindowFrontend::SetPicture(Place place, Stock look) {
     PicturePlace* target = controls_.PlaceAt(place);
     target->SetPicture(looks_.Picture(look));
     target->setAccessibleName(QString::fromStdString(PlaceAccessibleName(place, look)));
+    shown_[static_cast<std::size_t>(place)] = look;
+}
+
+void GameWindowFrontend::ShowPicturesAgain() {
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i]) {
+            controls_.PlaceAt(static_cast<Place>(i))->SetPicture(looks_.Picture(*shown_[i]));
+        }
+    }
 }
 
 void GameWindowFrontend::SetCounterText(Counter counter, std::string_view text) {

@@ -3,7 +3,9 @@
 // The game core's view of the Qt window: pictures, captions, menus, sound,
 // pauses, messages and the random source.
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "game/frontend.h"
 #include "shared/clock_random.h"
@@ -41,6 +43,9 @@ class GameWindowFrontend final : public Frontend {
 
     void CloseWindow() override;
 
+    // Gives every place its picture again, from looks rendered anew.
+    void ShowPicturesAgain();
+
   private:
     QRect CardRow() const;
 
@@ -50,6 +55,7 @@ class GameWindowFrontend final : public Frontend {
     QWidget& message_parent_;
     std::function<void()> close_window_;
     ClockRandom random_;
+    std::array<std::optional<Stock>, 6> shown_;  // by Place
 };
 
 }  // namespace porukamin

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "qt/qt_message.h"
+
 namespace porukamin {
 
 namespace {
@@ -63,7 +65,8 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
 bool InputGate::BelongsToGameWindow(const QWidget& widget) const {
     const QWidget* top = widget.window();
     if (top == &game_window_) {
-        return true;
+        // A message drawn inside the window is a box of its own.
+        return !IsInWindowMessage(widget);
     }
     // A menu pops up as a window of its own; it belongs to the window whose
     // menu bar opened it.

@@ -21,7 +21,8 @@ namespace porukamin {
 //
 // Two things stay open: a click on the exit command of the menu bar, so the
 // player can always leave, and the window's close box (a close event is no
-// input). Message boxes are windows of their own and keep their input.
+// input). Message boxes are windows of their own and keep their input, and
+// so does a message drawn inside the window.
 class InputGate final : public QObject {
   public:
     InputGate(QWidget& game_window, QMenuBar& menu_bar, QAction& exit_command,

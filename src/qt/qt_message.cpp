@@ -1,23 +1,30 @@
 #include "qt/qt_message.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "game/version_record.h"
 #include "qt/fixed_size_window.h"
+#include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/message_placement.h"
 
@@ -79,6 +86,7 @@ class GameMessageBox final : public QMessageBox {
             owner_->window()->installEventFilter(this);
         }
         new FrameWatch(*this, [this] { PlaceIfFramedOtherwise(); });
+        KeepOffTaskbar(*this);
     }
 
   protected:
@@ -100,6 +108,14 @@ class GameMessageBox final : public QMessageBox {
         if (event->type() == QEvent::WindowStateChange) {
             KeepAtFixedSize(*this);
         }
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && !told_shown_) {
+            told_shown_ = true;
+            qCDebug(lcTrace) << "box shown";
+        }
+        return QMessageBox::event(event);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -168,9 +184,127 @@ class GameMessageBox final : public QMessageBox {
     QRect keep_clear_;
     QMargins placed_with_;
     bool widened_ = false;
+    bool told_shown_ = false;
+};
+
+constexpr char kInWindowMessage[] = "porukaminInWindowMessage";
+
+// Room between the panel and the cards, and around its parts.
+constexpr int kPanelGap = 6;
+
+// The game's message drawn inside its window, over the lower panels: a title
+// strip, the text and an OK button, as a message box has them. Its OK button
+// has the keyboard: Return, Enter and Space press it, Escape closes the panel
+// as it closes a box.
+class WindowMessagePanel final : public QFrame {
+  public:
+    WindowMessagePanel(QWidget& window, QRect keep_clear, const QString& text,
+                       std::function<void()> closed)
+        : QFrame(&window), keep_clear_(keep_clear), closed_(std::move(closed)) {
+        setProperty(kInWindowMessage, true);
+        setObjectName(QStringLiteral("message"));
+        setAccessibleName(FromUtf8(ProgramVersion().FileDescription));
+        setAccessibleDescription(text);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        setAutoFillBackground(true);
+        setPalette(QApplication::palette());
+
+        auto* title = new QLabel(FromUtf8(ProgramVersion().FileDescription), this);
+        title->setObjectName(QStringLiteral("messageTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        title->setFont(TitleFont());
+        title->setAutoFillBackground(true);
+        title->setForegroundRole(QPalette::HighlightedText);
+        title->setBackgroundRole(QPalette::Highlight);
+        title->setContentsMargins(kPanelGap, 2, kPanelGap, 2);
+
+        auto* body = new QLabel(text, this);
+        body->setObjectName(QStringLiteral("messageText"));
+        body->setTextFormat(Qt::PlainText);
+        body->setContentsMargins(2 * kPanelGap, kPanelGap, 2 * kPanelGap, 0);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+        buttons->setContentsMargins(kPanelGap, 0, kPanelGap, kPanelGap);
+        ok_ = buttons->button(QDialogButtonBox::Ok);
+        ok_->setIcon(QIcon());  // as on the box
+        ok_->setAutoDefault(true);
+        ok_->setDefault(true);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] { Close(); });
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(1, 1, 1, 1);
+        column->setSpacing(kPanelGap);
+        column->addWidget(title);
+        column->addWidget(body);
+        column->addWidget(buttons);
+    }
+
+    void Open() {
+        previous_focus_ = window()->focusWidget();
+        Place();
+        show();
+        raise();
+        ok_->setFocus(Qt::OtherFocusReason);
+        qCDebug(lcTrace) << "box shown";
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            Close();
+            return;
+        }
+        QFrame::keyPressEvent(event);
+    }
+
+  private:
+    // Below the cards, in the middle of the room there, where it fits;
+    // otherwise as low as the window lets it stand.
+    void Place() {
+        const QWidget& owner = *parentWidget();
+        const QSize wanted = sizeHint().boundedTo(owner.size());
+        const int below = keep_clear_.bottom() + 1 + kPanelGap;
+        const int room = owner.height() - below;
+        const int y = wanted.height() <= room ? below + (room - wanted.height()) / 2
+                                              : std::max(0, owner.height() - wanted.height());
+        const int x = std::max(0, keep_clear_.center().x() - wanted.width() / 2);
+        setGeometry(QRect(QPoint(std::min(x, owner.width() - wanted.width()), y), wanted));
+    }
+
+    void Close() {
+        if (isHidden()) {
+            return;
+        }
+        // The focus goes back before the game goes on, which may move it.
+        if (previous_focus_ != nullptr && previous_focus_->isVisible()) {
+            previous_focus_->setFocus(Qt::OtherFocusReason);
+        }
+        hide();
+        qCDebug(lcTrace) << "box closed";
+        closed_();
+    }
+
+    QRect keep_clear_;
+    std::function<void()> closed_;
+    QPushButton* ok_ = nullptr;
+    QPointer<QWidget> previous_focus_;
 };
 
 }  // namespace
+
+MessageKind MessageKindForPlatform() {
+    return CompositorPlacesWindows() ? MessageKind::InWindow : MessageKind::Box;
+}
+
+bool IsInWindowMessage(const QWidget& widget) {
+    for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
+        if (w->property(kInWindowMessage).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QString MessageBoxText(std::string_view text) {
     QString converted = FromUtf8(text);
@@ -185,11 +319,24 @@ int TitleBarWidth(const QString& title, const QFont& title_font) {
 }
 
 QtMessage::QtMessage(QWidget* parent, QRect keep_clear, std::string_view text,
-                     Frontend::Resume resume)
+                     Frontend::Resume resume, MessageKind kind)
     : resume_(std::move(resume)) {
-    box_ = new GameMessageBox(parent, keep_clear, MessageBoxText(text));
-    QObject::connect(box_, &QDialog::finished, &context_, [this] { OnFinished(); });
-    box_->show();
+    if (kind == MessageKind::InWindow && parent != nullptr) {
+        QWidget& window = *parent->window();
+        const QRect clear(parent->mapTo(&window, keep_clear.topLeft()), keep_clear.size());
+        auto* panel =
+            new WindowMessagePanel(window, clear, MessageBoxText(text), [this] { OnFinished(); });
+        box_ = panel;
+        panel->Open();
+        return;
+    }
+    auto* box = new GameMessageBox(parent, keep_clear, MessageBoxText(text));
+    box_ = box;
+    QObject::connect(box, &QDialog::finished, &context_, [this] {
+        qCDebug(lcTrace) << "box closed";
+        OnFinished();
+    });
+    box->show();
 }
 
 QtMessage::~QtMessage() {

@@ -12,7 +12,6 @@
 #include "game/frontend.h"
 
 class QFont;
-class QMessageBox;
 class QWidget;
 
 namespace porukamin {
@@ -24,6 +23,19 @@ QString MessageBoxText(std::string_view text);
 // in its title bar, given the font of the application's title bars.
 int TitleBarWidth(const QString& title, const QFont& title_font);
 
+// How a message is shown: in a box of its own, a dialog of the game window,
+// or drawn inside the game window, over its lower part. Inside the window
+// where a box cannot be placed (Wayland, where the compositor puts a dialog
+// where it likes, over the cards too, and hands the keyboard between the
+// windows in its own time).
+enum class MessageKind { Box, InWindow };
+
+MessageKind MessageKindForPlatform();
+
+// True for a widget of a message drawn inside the game window: it takes the
+// player's input while the rest of the window waits.
+bool IsInWindowMessage(const QWidget& widget);
+
 // Shows text in a box with the game's title, no icon and one OK button, and
 // calls resume once, from the event loop, after the player closed the box.
 // Destroying the message while the box is open closes the box without
@@ -34,6 +46,11 @@ int TitleBarWidth(const QString& title, const QFont& title_font);
 // wide as its title needs. It is a dialog of the parent window (raised,
 // minimised and closed with it) that asks for a close button only.
 //
+// Drawn inside the window (MessageKind::InWindow), the message is a panel
+// with the same title, text and OK button, below keep_clear where it fits
+// there; its OK button has the keyboard while it is open, and the focus goes
+// back where it was when it closes.
+//
 // The box is not modal: Qt ignores the close request of a window that a modal
 // dialog blocks, and the game window's close box and exit command must work
 // while a message is open. The game window drops the player's input itself
@@ -42,7 +59,8 @@ int TitleBarWidth(const QString& title, const QFont& title_font);
 // box is open, the box is shown again and takes the focus back.
 class QtMessage final : public PendingWait {
   public:
-    QtMessage(QWidget* parent, QRect keep_clear, std::string_view text, Frontend::Resume resume);
+    QtMessage(QWidget* parent, QRect keep_clear, std::string_view text, Frontend::Resume resume,
+              MessageKind kind = MessageKindForPlatform());
     ~QtMessage() override;
     QtMessage(const QtMessage&) = delete;
     QtMessage& operator=(const QtMessage&) = delete;
@@ -51,7 +69,7 @@ class QtMessage final : public PendingWait {
     void OnFinished();
 
     QObject context_;
-    QPointer<QMessageBox> box_;
+    QPointer<QWidget> box_;
     Frontend::Resume resume_;
     bool answered_ = false;
 };

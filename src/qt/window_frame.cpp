@@ -8,6 +8,7 @@
 
 #ifdef PORUKAMIN_X11_FRAMES
 #include "qt/x11_frame_extents.h"
+#include "qt/x11_window_state.h"
 #endif
 
 namespace porukamin {
@@ -44,6 +45,14 @@ std::optional<QMarginsF> AnnouncedFrameMargins(const QWidget& window) {
 
 QMarginsF FrameMargins(const QWidget& window) {
     return AnnouncedFrameMargins(window).value_or(QtFrameMargins(window));
+}
+
+void KeepOffTaskbar(QWidget& dialog) {
+#ifdef PORUKAMIN_X11_FRAMES
+    X11SkipTaskbar(dialog.winId());
+#else
+    Q_UNUSED(dialog);
+#endif
 }
 
 FrameWatch::FrameWatch(QWidget& window, std::function<void()> changed)

@@ -26,6 +26,10 @@ namespace porukamin {
 // not framed (yet).
 QMarginsF FrameMargins(const QWidget& window);
 
+// Keeps a dialog off the taskbar: it belongs to its window, which has the
+// entry. Call it on the native dialog before it is first shown.
+void KeepOffTaskbar(QWidget& dialog);
+
 // Calls changed whenever the window manager announces a new frame for the
 // window, from the event loop. Lives as long as the window at most.
 class FrameWatch final : public QObject, public QAbstractNativeEventFilter {

@@ -567,6 +567,11 @@ var porukaminPage = (function () {
     byId('Form1').addEventListener('contextmenu', (event) => event.preventDefault());
     byId('restart').addEventListener('click', restart);
     window.addEventListener('pagehide', () => game('unload'));
+    window.addEventListener('resize', () => {
+      if (messageWait !== 0) {
+        placeMessage();
+      }
+    });
   }
 
   Module.preRun = [listen, loadCues];

@@ -238,13 +238,16 @@ std::string IndexHtml() {
     out += MenuBar();
     out += Table();
     out += Ended();
+    out += "</div>\n";
+    // Over the window, for a page that cannot play.
     out += "<div id=\"needs-server\" class=\"notice\" role=\"alert\" hidden><p>" +
            std::string(page_texts::kNeedsServer) + "</p></div>\n";
     out += "<noscript><div class=\"notice\"><p>" + std::string(page_texts::kNeedsScript) +
            "</p></div></noscript>\n";
-    out += "</div>\n";
+    out += "</main>\n";
+    // Placed in the page's own coordinates.
     out += MessageBox(title);
-    out += "</main>\n</body>\n</html>\n";
+    out += "</body>\n</html>\n";
     return out;
 }
 

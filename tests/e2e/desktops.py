@@ -1,7 +1,7 @@
-"""Desktops the program meets besides a bare X server: a real window manager
-(openbox) on the test's own Xvfb, and a native Wayland compositor (Weston,
-shown as one window on that Xvfb). Both are Debian's packages, run with no
-configuration of their own."""
+"""Desktops the program meets besides a bare X server: real window managers
+(openbox, and icewm with its taskbar) on the test's own Xvfb, and a native
+Wayland compositor (Weston, shown as one window on that Xvfb). All are
+Debian's packages, run with no configuration of their own."""
 
 import os
 import shutil
@@ -60,6 +60,42 @@ class Openbox:
         self.stop()
 
 
+class Icewm:
+    """icewm managing the X server on display, with its taskbar: frames,
+    title bars, focus on click, a taskbar entry for every window it lists."""
+
+    def __init__(self, display, artefacts):
+        self.env = dict(os.environ, DISPLAY=display)
+        self.scratch = tempfile.mkdtemp(prefix="icewm-")
+        # An empty folder of its own: no preferences of the user's.
+        self.env["ICEWM_PRIVCFG"] = self.scratch
+        self.log = open(os.path.join(artefacts, "icewm.log"), "wb")
+        self.process = subprocess.Popen(["icewm"], env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        # icewm lists the windows it manages on the root once it has taken
+        # over those already there: from then on it manages every new one.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and self.process.poll() is None:
+            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
+                                    capture_output=True, text=True).stdout
+            if "window id" in listed:
+                return
+            time.sleep(0.05)
+        self.stop()
+        raise Failure("icewm did not start")
+
+    def stop(self):
+        _stop(self.process)
+        self.log.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
 class Weston:
     """A Weston compositor shown as one window of the X server on display.
     environment() is what a client needs to reach it natively."""
@@ -74,17 +110,25 @@ class Weston:
             ["weston", "--backend=x11-backend.so", f"--socket={self.socket}",
              f"--width={width}", f"--height={height}", "--idle-time=0"],
             env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+        # Weston opens its socket once its output is up, and starts its shell
+        # client (the panel and the background) after that: ready once it
+        # says so in its log.
         socket_path = os.path.join(self.runtime_dir, self.socket)
-        deadline = time.monotonic() + 15
+        log_path = os.path.join(artefacts, "weston.log")
+        deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            if os.path.exists(socket_path):
-                time.sleep(0.3)  # the socket is made before the output is shown
+            if os.path.exists(socket_path) and self._shell_launched(log_path):
                 return
             if self.process.poll() is not None:
                 break
             time.sleep(0.05)
         self.stop()
         raise Failure("weston did not start")
+
+    @staticmethod
+    def _shell_launched(log_path):
+        with open(log_path, "rb") as log:
+            return b"weston-desktop-shell'" in log.read()
 
     def environment(self):
         return {"XDG_RUNTIME_DIR": self.runtime_dir, "WAYLAND_DISPLAY": self.socket,

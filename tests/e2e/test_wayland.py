@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """The program as a native Wayland client of Weston, where Qt draws the
 title bar itself: with its maximise button, Weston's maximise shortcut and
-its full-screen shortcut, the window keeps its fixed size and the program
-keeps running; then a whole play, answered by keys and clicks, ends with a
-click on the title bar's close button during the next play.
+its full-screen shortcut, the window keeps its size and its place and the
+program keeps running. Then a play: its messages are drawn inside the
+window below the cards, stay in sight when the window is maximised, and
+keep the keyboard; a miss answered by Return is followed at once by the
+right digit, which counts. A click on the title bar's close button during
+the next play ends the program.
 
 Weston shows its desktop as one window of the test's Xvfb, so the game is
-found on the screen by its green table and driven by xdotool through it."""
+found on the screen by its green table and driven by xdotool through it.
+The test waits on what the program says in its trace (a message shown, a
+box shown or closed, a window state turned back) and on what the screen
+shows, never on a fixed time."""
 
 import os
 import subprocess
@@ -16,8 +22,8 @@ import time
 from desktops import Weston
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program, TableTracker
-from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, PLACE_WIDTH, TABLE_GREEN,
-                    TABLE_LEFTS, TABLE_TOP, Picture)
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, \
+    Picture
 
 WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the pointer is outside
 
@@ -27,6 +33,9 @@ WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the p
 MAXIMISE_BUTTON = (CLIENT_WIDTH - 37, -33)
 CLOSE_BUTTON = (CLIENT_WIDTH - 14, -33)
 START_COMMAND = (25, -9)
+# The title strip of a message drawn in the window: the palette's highlight.
+MESSAGE_TITLE = (48, 140, 198)
+MISS_TEXT = "ハズレ！"
 
 
 class WestonScreen:
@@ -83,29 +92,49 @@ class WestonScreen:
             y += step
         return y
 
-    def wait_table(self, what, timeout=15.0):
+    def wait_table(self, what, where=None, timeout=30.0):
+        """The table once it is on the screen at its size (and at where, a
+        (left, top), when given)."""
         deadline = time.monotonic() + timeout
+        found = None
         while time.monotonic() < deadline:
             found = self.table()
-            if found:
+            if found and found[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT) and \
+                    (where is None or found[:2] == where):
                 return found
             time.sleep(0.1)
-        raise Failure(f"no game table on the screen {what}")
+        raise Failure(f"{what}: the table is {found}, not {CLIENT_WIDTH} x {CLIENT_HEIGHT}"
+                      + (f" at {where}" if where else ""))
 
     def enter(self):
         """Weston's X11 window follows the pointer only once it has entered."""
-        self.run("xdotool", "mousemove", 640, WESTON_HEIGHT + 16)
-        time.sleep(0.2)
+        self.run("xdotool", "mousemove", "--sync", 640, WESTON_HEIGHT + 16)
 
+    # Weston takes the X server's events in their order: a motion reaches it
+    # before the click or the next motion that follows it.
     def click(self, x, y):
-        self.run("xdotool", "mousemove", x, y)
-        time.sleep(0.15)
-        self.run("xdotool", "click", 1)
+        self.run("xdotool", "mousemove", "--sync", x, y, "click", 1)
 
     def hover(self, x, y):
-        self.run("xdotool", "mousemove", x, y)
-        time.sleep(0.3)
-        self.run("xdotool", "mousemove", x + 40, y)
+        self.run("xdotool", "mousemove", "--sync", x, y, "mousemove", "--sync", x + 40, y)
+
+    def region(self, colour, picture=None):
+        """The smallest rectangle (left, top, right, bottom) around every
+        pixel of colour on the screen, or None."""
+        picture = picture or self.grab()
+        wanted = bytes(colour)
+        top = bottom = left = right = None
+        for y in range(picture.height):
+            row = picture.data[y * picture.width * 3:(y + 1) * picture.width * 3]
+            first = _aligned_find(row, wanted, 0)
+            if first < 0:
+                continue
+            last = _aligned_rfind(row, wanted)
+            top = y if top is None else top
+            bottom = y
+            left = first // 3 if left is None else min(left, first // 3)
+            right = last // 3 if right is None else max(right, last // 3)
+        return None if top is None else (left, top, right, bottom)
 
     def keys(self, *keys):
         self.run("xdotool", "key", "--delay", 30, *keys)
@@ -125,26 +154,18 @@ def _aligned_rfind(data, needle):
     return index
 
 
-def check_fixed_size(weston, program, what, table):
-    """After a size-changing request: the program runs and the table is back
-    at its size, with nothing but the game's window changed. The pointer
-    over the menu bar first makes the window repaint, the moment when a
-    maximised window of the wrong size is refused by the compositor."""
+def check_kept(weston, program, what, table, mark):
+    """After a size-changing request: once the program has turned the state
+    back, the table is where it was and at its size, the program running and
+    the desktop's panel in sight. The pointer over the menu bar first makes
+    the window repaint, the moment when a maximised window of the wrong size
+    is refused by the compositor."""
+    program.wait_line("window state turned back", mark)
     weston.hover(*at(table, START_COMMAND))
-    deadline = time.monotonic() + 10
-    found = None
-    while time.monotonic() < deadline:
-        time.sleep(0.3)
-        require(program.running(), f"the program ended after {what} "
-                f"(status {program.process.returncode})")
-        found = weston.table()
-        if found and found[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT):
-            break
+    found = weston.wait_table(f"after {what}", where=table[:2])
+    require(program.running(), f"the program ended after {what} "
+            f"(status {program.process.returncode})")
     weston.screenshot(what.replace(" ", "-"))
-    require(found is not None, f"after {what} the table is not on the screen")
-    require(found[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT),
-            f"after {what} the table is {found[2]} x {found[3]}, "
-            f"not {CLIENT_WIDTH} x {CLIENT_HEIGHT}")
     picture = weston.grab()
     # Full screen would cover Weston's panel at the top of its desktop.
     require(picture.at(2, 2) != (0, 0, 0) or picture.at(640, 10) != (0, 0, 0),
@@ -157,11 +178,26 @@ def at(table, offset):
     return table[0] + offset[0], table[1] + offset[1]
 
 
+def check_message_in_window(weston, table, what):
+    """The message is drawn inside the window, below the card row."""
+    found = weston.region(MESSAGE_TITLE)
+    require(found is not None, f"{what}: no message on the screen")
+    left, top, right, bottom = found
+    card_row_bottom = table[1] + TABLE_TOP + PLACE_HEIGHT
+    require(table[0] <= left and right < table[0] + table[2] and bottom < table[1] + table[3],
+            f"{what}: the message's title {found} is not inside the table {table}")
+    require(top >= card_row_bottom,
+            f"{what}: the message's title {found} covers the cards (their row ends at "
+            f"{card_row_bottom})")
+
+
 def answer(weston, program, text, after):
-    index = program.wait_line("message " + text, after, timeout=30)
-    time.sleep(0.3)  # the box maps and takes the keyboard
+    """Waits for the message and its box, answers it with Return; the index of
+    the line that tells it closed."""
+    index = program.wait_line("message " + text, after, timeout=60)
+    shown = program.wait_line("box shown", index)
     weston.keys("Return")
-    return index
+    return program.wait_line("box closed", shown)
 
 
 def play_once(weston, program, table):
@@ -169,37 +205,35 @@ def play_once(weston, program, table):
     weston.click(*at(table, START_COMMAND))
     start = program.wait_line("mnuSTART disabled", mark, timeout=10)
     shown = program.wait_line("message " + MEMORISE_TEXT, start, timeout=30)
-    # With a message box open, too: the box stays, and answers its key once
-    # the window switcher has given it the keyboard back.
-    time.sleep(0.3)
+    program.wait_line("box shown", shown)
     weston.screenshot("memorise-message")
+    check_message_in_window(weston, table, "the memorise message")
+    # A maximise with the message open: the window stays, the message in it.
+    mark = program.count()
     weston.click(*at(table, MAXIMISE_BUTTON))
-    time.sleep(0.5)
-    table = check_fixed_size(weston, program, "maximise with a box open", table)
-    weston.keys("super+Tab")
-    # The box's own title bar offers maximising too; Weston's shortcut asks
-    # the same of the box, which has the keyboard now. Its next frame (a key
-    # moves its focus ring) is the one a compositor would refuse.
-    time.sleep(0.3)
-    weston.keys("super+shift+m")
-    time.sleep(0.5)
-    weston.keys("Tab", "shift+Tab")
-    time.sleep(0.5)
-    require(program.running(), "the program ended after the box was maximised "
-            f"(status {program.process.returncode})")
-    weston.screenshot("box-maximise-request")
-    weston.keys("super+Tab")
-    answer(weston, program, MEMORISE_TEXT, start)
+    table = check_kept(weston, program, "maximise with a message open", table, mark)
+    check_message_in_window(weston, table, "after the maximise")
+    closed = answer(weston, program, MEMORISE_TEXT, start)
     weston.screenshot("memorise-answered")
-    prompt = program.wait_line("prompt shown", shown, timeout=60)
+    prompt = program.wait_line("prompt shown", closed, timeout=60)
     tracker = TableTracker()
     for text in program.lines()[start:prompt + 1]:
         tracker.feed(text)
     place = tracker.target_position()
-    table = weston.wait_table("at the prompt")
-    weston.click(*at(table, (TABLE_LEFTS[place - 1] + PLACE_WIDTH // 2,
-                             TABLE_TOP + PLACE_HEIGHT // 2)))
-    found = answer(weston, program, "スゴイ！一発・発見！", prompt)
+    wrong = 1 if place != 1 else 2
+    # A miss, answered by Return, and the right digit at once after it.
+    weston.keys(str(wrong))
+    missed = program.wait_line("message " + MISS_TEXT, prompt)
+    program.wait_line("box shown", missed)
+    weston.screenshot("miss-message")
+    check_message_in_window(weston, table, "the miss message")
+    weston.keys("Return", str(place))
+    found = program.wait_line(lambda text: text.startswith("message ") and text != "message "
+                              + MISS_TEXT or text == "prompt hidden", missed, timeout=30)
+    require(program.lines()[found] == "message 発見です。",
+            f"the digit {place} after the miss was not taken: the trace goes on with "
+            f"{program.lines()[missed:found + 1]}")
+    found = answer(weston, program, "発見です。", missed)
     over = answer(weston, program, PLAY_OVER_TEXT, found)
     # The series goes on with its next play.
     program.wait_line("mnuSTART disabled", over, timeout=10)
@@ -217,23 +251,21 @@ def body(args):
                         # Qt's Wayland plugin leaves objects of libwayland-client
                         # and of itself (unloaded by then) behind at exit.
                         leak_check=False) as program:
-            table = weston.wait_table("after the start")
             program.wait_line("prompt hidden", timeout=15)  # the last step of the load
-            time.sleep(0.5)
+            table = weston.wait_table("after the start")
             weston.screenshot("started")
             weston.enter()
 
+            mark = program.count()
             weston.click(*at(table, MAXIMISE_BUTTON))
-            time.sleep(0.5)
-            table = check_fixed_size(weston, program, "the title bar's maximise button", table)
+            table = check_kept(weston, program, "the title bar's maximise button", table, mark)
 
             for what, keys in [("the maximise shortcut", "super+shift+m"),
                                ("the full-screen shortcut", "super+shift+f")]:
+                mark = program.count()
                 weston.click(*at(table, (CLIENT_WIDTH // 2, -33)))  # activate by its title
-                time.sleep(0.3)
                 weston.keys(keys)
-                time.sleep(0.5)
-                table = check_fixed_size(weston, program, what, table)
+                table = check_kept(weston, program, what, table, mark)
 
             play_once(weston, program, table)
             table = weston.wait_table("after the play")

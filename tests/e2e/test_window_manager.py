@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The window under a real window manager (openbox on the test's Xvfb):
-its whole outer frame, title bar included, is centred across the screen
-and 200 twips above its middle; and a full-screen or maximise request from
-the window manager leaves the window where and as large as it was, its
-state plain, the program running."""
+"""The window under a real window manager (openbox, or icewm with its
+taskbar, on the test's Xvfb): its whole outer frame, title bar included, is
+centred across the screen and 200 twips above its middle; a full-screen or
+maximise request from the window manager leaves the window where and as
+large as it was, its state plain, the program running. Then a play by keys:
+each message box belongs to the window (transient for it, off the taskbar),
+and a digit pressed at once after a miss answered by Return counts."""
 
 import os
 import re
@@ -11,9 +13,9 @@ import subprocess
 import tempfile
 import time
 
-from desktops import Openbox
+from desktops import Icewm, Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from program import Program
+from program import MEMORISE_TEXT, Program, TableTracker
 from screen import CLIENT_WIDTH, TITLE
 
 SCREEN = (1280, 1024)
@@ -55,6 +57,18 @@ class Client:
 
     def states(self):
         return self.run("xprop", "-id", self.id, "_NET_WM_STATE").partition("=")[2].split(", ")
+
+    def property(self, window, name):
+        return self.run("xprop", "-id", str(window), name).strip()
+
+    def boxes(self):
+        """The program's other visible windows: its message boxes."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split()
+        return [wid for wid in found if wid != self.id]
+
+    def keys(self, *keys):
+        """Keys as the player types them: to whichever window has the focus."""
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True)
 
     def wmctrl(self, *action):
         subprocess.run(["wmctrl", "-i", "-r", self.id, "-b", ",".join(action)], env=self.env,
@@ -105,10 +119,60 @@ def check_request_refused(client, program, placed, what, *action):
     log(f"{what} request: the window stays {frame}")
 
 
+def check_box_belongs_to_window(client):
+    boxes = client.boxes()
+    require(len(boxes) == 1, f"{len(boxes)} message boxes on the screen")
+    box = boxes[0]
+    owner = re.search(r"window id # (0x[0-9a-f]+)", client.property(box, "WM_TRANSIENT_FOR"))
+    require(owner is not None and int(owner.group(1), 16) == int(client.id),
+            f"the box is not transient for the window: {client.property(box, 'WM_TRANSIENT_FOR')}")
+    states = client.property(box, "_NET_WM_STATE")
+    require("_NET_WM_STATE_SKIP_TASKBAR" in states,
+            f"the box asks for a taskbar entry of its own: {states!r}")
+
+
+def answer(client, program, text, after, *then):
+    """Waits for the box of a message to take the keyboard, answers it with
+    Return and types the keys then, at once; the index of the box's close."""
+    index = program.wait_line("message " + text, after, timeout=60)
+    shown = program.wait_line("box shown", index)
+    client.keys("Return", *then)
+    return program.wait_line("box closed", shown)
+
+
+def play_with_keys(client, program, artefacts):
+    mark = program.count()
+    subprocess.run(["xdotool", "windowactivate", "--sync", client.id], env=client.env, check=True)
+    client.keys("F2")
+    start = program.wait_line("mnuSTART disabled", mark)
+    shown = program.wait_line("message " + MEMORISE_TEXT, start)
+    program.wait_line("box shown", shown)
+    check_box_belongs_to_window(client)
+    subprocess.run(["import", "-window", "root", os.path.join(artefacts, "memorise-box.png")],
+                   env=client.env)
+    answer(client, program, MEMORISE_TEXT, start)
+    prompt = program.wait_line("prompt shown", start, timeout=60)
+    tracker = TableTracker()
+    for text in program.lines()[start:prompt + 1]:
+        tracker.feed(text)
+    place = tracker.target_position()
+    client.keys(str(1 if place != 1 else 2))
+    # The box goes, the window has the keyboard back: the very next key counts.
+    missed = answer(client, program, "ハズレ！", prompt, str(place))
+    found = program.wait_line(lambda text: text.startswith("message ") or text == "prompt hidden",
+                              missed)
+    require(program.lines()[found] == "message 発見です。",
+            f"the digit {place} right after the miss was not taken: the trace goes on with "
+            f"{program.lines()[missed:found + 1]}")
+    answer(client, program, "発見です。", missed)
+    log(f"a digit right after the miss was taken; the boxes are the window's")
+
+
 def body(args):
     with XServer(*SCREEN) as server, tempfile.TemporaryDirectory() as scratch:
         executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        with Openbox(server.display, args.artefacts), \
+        desktop = Icewm if args.wm == "icewm" else Openbox
+        with desktop(server.display, args.artefacts), \
                 Program(executable, server.display, args.artefacts, scale=args.scale) as program:
             program.wait_line("prompt hidden", timeout=15)  # the last step of the load
             client = Client(server.display)
@@ -118,12 +182,16 @@ def body(args):
                                   "maximized_vert", "maximized_horz")
             subprocess.run(["import", "-window", "root",
                             os.path.join(args.artefacts, "after-requests.png")], env=client.env)
+            if args.play:
+                play_with_keys(client, program, args.artefacts)
             subprocess.run([args.xprobe, "close", client.id], env=client.env, check=True)
             program.require_clean_exit(5, "on close")
 
 
 def extra(parser):
     parser.add_argument("--scale", type=float, default=1.0, help="QT_SCALE_FACTOR")
+    parser.add_argument("--wm", choices=("openbox", "icewm"), default="openbox")
+    parser.add_argument("--play", action="store_true", help="and play by keys to a miss")
 
 
 if __name__ == "__main__":

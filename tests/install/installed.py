@@ -24,6 +24,9 @@ ICON_SIDES = (16, 22, 24, 32, 48, 64, 128, 256)
 # The sizes drawn for themselves: the window must show these very pixels.
 DRAWN_SIDES = (16, 22, 24)
 ICON_WITHIN = 5.0  # seconds after the first frame; the icon comes ~150 ms after it
+# A PATH without /usr/games or any prefix's bin/, as systemd's and root's
+# are: a desktop that starts the entry may have no more.
+MINIMAL_PATH = "/usr/bin:/bin"
 
 
 def need(tool):
@@ -57,6 +60,94 @@ def desktop_entry(path):
                 key, value = line.split("=", 1)
                 keys[key.strip()] = value.strip()
     return keys
+
+
+STRING_ESCAPES = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+
+
+def unescape_string(value):
+    """A desktop entry string's escapes (\\s, \\n, \\t, \\r, \\\\) undone."""
+    text, at = [], 0
+    while at < len(value):
+        if value[at] == "\\" and value[at + 1:at + 2] in STRING_ESCAPES:
+            text.append(STRING_ESCAPES[value[at + 1]])
+            at += 2
+        else:
+            text.append(value[at])
+            at += 1
+    return "".join(text)
+
+
+def split_quoted(text):
+    """Arguments split at spaces outside double quotes; inside them a
+    backslash keeps the next of " ` $ \\ as it is."""
+    arguments, current, quoted, started, at = [], [], False, False, 0
+    while at < len(text):
+        char = text[at]
+        if quoted and char == "\\" and text[at + 1:at + 2] and text[at + 1] in '"`$\\':
+            current.append(text[at + 1])
+            at += 1
+        elif char == '"':
+            quoted, started = not quoted, True
+        elif char == " " and not quoted:
+            if current or started:
+                arguments.append("".join(current))
+            current, started = [], False
+        else:
+            current.append(char)
+        at += 1
+    require(not quoted, f"an unclosed quote in {text}")
+    if current or started:
+        arguments.append("".join(current))
+    return arguments
+
+
+def exec_arguments(value):
+    """The arguments of an Exec value, as a desktop reads them: the string
+    escapes first, then the quoting, then %% as a plain %."""
+    arguments = split_quoted(unescape_string(value))
+    require(all("%" not in a.replace("%%", "") for a in arguments),
+            f"field codes in Exec={value}: the game takes no files")
+    return [a.replace("%%", "%") for a in arguments]
+
+
+def entry_path(share):
+    return os.path.join(share, "applications", app_id_of(share) + ".desktop")
+
+
+def entry_command(share, root):
+    """The program a desktop starts for the entry installed under share,
+    when the installed tree root stands for /: the Exec line's command,
+    looked up in MINIMAL_PATH when it is a bare name, as a desktop would.
+    Returns the path of that command inside root."""
+    value = desktop_entry(entry_path(share)).get("Exec", "")
+    arguments = exec_arguments(value)
+    require(len(arguments) == 1, f"Exec={value} is not one command without arguments")
+    command = arguments[0]
+    if "/" in command:
+        require(os.path.isabs(command), f"Exec={value} names a relative path")
+        candidates = [command]
+    else:
+        candidates = [os.path.join(folder, command) for folder in MINIMAL_PATH.split(":")]
+    for candidate in candidates:
+        inside = os.path.join(root, candidate.lstrip("/"))
+        if os.path.isfile(inside) and os.access(inside, os.X_OK):
+            return inside
+    raise Failure(f"Exec={value} starts nothing with PATH={MINIMAL_PATH}: "
+                  f"none of {candidates} is installed")
+
+
+def check_desktop_entry(path, exec_command):
+    """The entry passes desktop-file-validate with nothing to say, and its
+    Exec starts exec_command alone."""
+    validate = need("desktop-file-validate")
+    done = subprocess.run([validate, path], capture_output=True, text=True)
+    said = (done.stdout + done.stderr).strip()
+    require(done.returncode == 0 and not said, f"desktop-file-validate {path}: {said}")
+    value = desktop_entry(path).get("Exec", "")
+    arguments = exec_arguments(value)
+    require(arguments == [exec_command], f"Exec={value} reads as {arguments}, "
+            f"expected [{exec_command!r}]")
 
 
 def png_pixels(path):
@@ -127,16 +218,17 @@ def window_icons(display, window_id):
     return images
 
 
-def play_installed(args, command, folder, share, path=None, name="program"):
+def play_installed(args, command, folder, share, path=None, name="program", search_path=None):
     """Starts command (a path, or a name looked up in path) from a working
-    folder of its own and checks what the player sees: the window with its
+    folder of its own, with search_path as its whole PATH when given, and
+    checks what the player sees: the window with its
     caption, class and icon, the cue files opened from folder and nowhere
     else, a play up to the memorise message, and the close box ending the
     program with status 0. The program runs with a home folder of its own,
     which must stay empty: the game writes no files."""
     strace = need("strace")
     need("xprop")
-    entry = desktop_entry(os.path.join(share, "applications", app_id_of(share) + ".desktop"))
+    entry = desktop_entry(entry_path(share))
     pngs = check_icon_theme(share)
     folder = os.path.realpath(folder)
     with XServer() as server, tempfile.TemporaryDirectory() as scratch:
@@ -156,6 +248,8 @@ def play_installed(args, command, folder, share, path=None, name="program"):
                        "XDG_STATE_HOME": os.path.join(home, ".local", "state")}
         if path:
             environment["PATH"] = os.pathsep.join([path, os.environ.get("PATH", "")])
+        if search_path:
+            environment["PATH"] = search_path
         with Program(command, server.display, args.artefacts, name=name, cwd=elsewhere,
                      wrapper=[strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir",
                               "-o", strace_log],
@@ -222,5 +316,6 @@ def check_relative_link(link, target):
     require(stat.S_ISREG(mode) and mode & stat.S_IXOTH, f"{target} is not an executable file")
 
 
-__all__ = ["Failure", "SKIPPED", "log", "require", "run_test", "need", "tree", "desktop_entry",
+__all__ = ["Failure", "SKIPPED", "MINIMAL_PATH", "log", "require", "run_test", "need", "tree",
+           "desktop_entry", "exec_arguments", "entry_path", "entry_command", "check_desktop_entry",
            "check_icon_theme", "play_installed", "check_relative_link"]

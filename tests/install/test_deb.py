@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 """The .deb as a packager and a player meet it: lintian's verdict, its
 control fields and contents, and the game installed from it into a scratch
-root, started the way the desktop starts it and through links of each kind,
-then removed."""
+root, started through its menu entry, by its command and through links of
+each kind, then removed."""
 
 import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 
-from installed import (check_icon_theme, check_relative_link, desktop_entry, log, need,
-                       play_installed, require, run_test, tree)
+from installed import (MINIMAL_PATH, check_desktop_entry, check_icon_theme, check_relative_link,
+                       entry_command, log, need, play_installed, require, run_test, tree)
 
-PRIVATE = os.path.join("usr", "lib", "porukamin")
 COMMAND = os.path.join("usr", "games", "porukamin")
+# Any of these faces draws the window's Japanese.
+FONT_CHOICE = ["fonts-ipafont-gothic", "fonts-japanese-gothic", "fonts-noto-cjk"]
+# What the package must not be told: built without a hardening feature, or
+# calling ldconfig for a module that no other program links.
+HARDENING_TAGS = ("hardening-no-bindnow", "hardening-no-fortify-functions", "hardening-no-pie",
+                  "hardening-no-relro")
 
 
 def the_deb(folder):
@@ -61,6 +67,17 @@ def check_lintian(args):
         log(line)
     errors = [line for line in report if line.startswith("E:")]
     require(done.returncode == 0 and not errors, f"lintian found errors: {errors}")
+    # "X: package: tag [where]"
+    tags = {line.split()[2] for line in report if re.match(r"[EWIP]: \S+: \S+", line)}
+    unhardened = sorted(tags.intersection(HARDENING_TAGS))
+    require(not unhardened, f"lintian: built without hardening: {unhardened}")
+    ldconfig = sorted(tag for tag in tags if "ldconfig" in tag)
+    require(not ldconfig, f"lintian: ldconfig tags: {ldconfig}")
+    with tempfile.TemporaryDirectory() as control:
+        subprocess.run(["dpkg-deb", "--control", deb, control], check=True)
+        scripts = sorted(set(os.listdir(control)) & {"preinst", "postinst", "prerm", "postrm",
+                                                    "triggers"})
+    require(not scripts, f"maintainer scripts in a package that needs none: {scripts}")
 
 
 def check_contents(args):
@@ -69,9 +86,12 @@ def check_contents(args):
     require(field(deb, "Maintainer"), "no Maintainer")
     description = field(deb, "Description").splitlines()
     require(len(description) > 1, f"no long description: {description}")
-    depends = [d.strip().split()[0] for d in field(deb, "Depends").replace("|", ",").split(",")]
-    log(f"Depends: {depends}")
-    for wanted in ("fonts-ipafont-gothic", "libqt6widgets6", "libqt6svg6"):
+    groups = [[choice.strip().split()[0] for choice in group.split("|")]
+              for group in field(deb, "Depends").split(",")]
+    log(f"Depends: {groups}")
+    require(FONT_CHOICE in groups, f"no dependency {' | '.join(FONT_CHOICE)} in {groups}")
+    depends = [choice for group in groups for choice in group]
+    for wanted in ("libqt6widgets6", "libqt6svg6"):
         require(wanted in depends, f"{wanted} missing from Depends: {depends}")
     # The sound module is opened only at run time, but it is a file of the
     # package, so its SDL library must be among the dependencies too.
@@ -81,11 +101,13 @@ def check_contents(args):
 
     with tempfile.TemporaryDirectory() as root:
         unpack(deb, root)
-        check_relative_link(os.path.join(root, COMMAND), os.path.join(root, PRIVATE, "porukamin"))
+        check_relative_link(os.path.join(root, COMMAND),
+                            os.path.join(root, private(args), "porukamin"))
         share = os.path.join(root, "usr", "share")
         check_icon_theme(share)
         entries = glob.glob(os.path.join(share, "applications", "*.desktop"))
-        require(desktop_entry(entries[0]).get("Exec") == "porukamin", "Exec is not porukamin")
+        require(len(entries) == 1, f"desktop entries: {entries}")
+        check_desktop_entry(entries[0], "/" + COMMAND)
         appstream = need("appstreamcli")
         done = subprocess.run([appstream, "validate-tree", "--no-net", "--pedantic", root],
                               capture_output=True, text=True)
@@ -96,10 +118,13 @@ def check_contents(args):
             require(page.read(2) == b"\x1f\x8b", f"{man} is not gzip-compressed")
 
 
-def make_link(kind, root, links):
-    """The command to start: the package's own command, looked up in PATH,
-    or a link of the given kind to the installed program."""
-    program = os.path.join(root, PRIVATE, "porukamin")
+def private(args):
+    return os.path.join("usr", args.private_dir)
+
+
+def make_link(kind, root, links, private_dir):
+    """A link of the given kind to the installed program."""
+    program = os.path.join(root, private_dir, "porukamin")
     folder = os.path.join(links, kind)
     os.makedirs(folder)
     link = os.path.join(folder, "porukamin")
@@ -120,12 +145,18 @@ def check_play(args):
         root = os.path.join(scratch, "root")
         owned = unpack(deb, root)
         share = os.path.join(root, "usr", "share")
-        folder = os.path.join(root, PRIVATE)
-        if args.start == "command":
+        folder = os.path.join(root, private(args))
+        if args.start == "entry":
+            # As the desktop starts it, with a PATH that lacks /usr/games.
+            command = entry_command(share, root)
+            require(command == os.path.join(root, COMMAND),
+                    f"the entry starts {command}, not the package's command")
+            play_installed(args, command, folder, share, name="entry", search_path=MINIMAL_PATH)
+        elif args.start == "command":
             play_installed(args, "porukamin", folder, share,
                            path=os.path.dirname(os.path.join(root, COMMAND)), name="command")
         else:
-            link = make_link(args.start, root, os.path.join(scratch, "links"))
+            link = make_link(args.start, root, os.path.join(scratch, "links"), private(args))
             play_installed(args, link, folder, share, name=f"{args.start}-link")
         left = tree(root)
         require(left == owned, f"the play left files the package does not own: "
@@ -147,7 +178,9 @@ def arguments():
     parser.add_argument("--deb-dir", required=True)
     parser.add_argument("--check", required=True, choices=sorted(CHECKS))
     parser.add_argument("--start", default="command",
-                        choices=["command", "relative", "absolute", "chain"])
+                        choices=["entry", "command", "relative", "absolute", "chain"])
+    parser.add_argument("--private-dir", required=True,
+                        help="the program's folder, relative to the prefix")
     parser.add_argument("--xprobe")
     parser.add_argument("--artefacts", required=True)
     args = parser.parse_args()

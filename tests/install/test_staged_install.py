@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """cmake --install into a DESTDIR tree for one prefix: everything lands
 under DESTDIR (watched with strace), the tree holds exactly the files the
-install lists, the command is a relative link, and the game started
-through it plays."""
+install lists, the command is a relative link, the desktop entry starts it
+by its full path, and the game started through the entry, with a PATH that
+lacks the prefix's bin/, plays."""
 
 import argparse
 import os
@@ -11,7 +12,8 @@ import shutil
 import subprocess
 import tempfile
 
-from installed import (check_relative_link, log, need, play_installed, require, run_test, tree)
+from installed import (MINIMAL_PATH, check_desktop_entry, check_relative_link, entry_command,
+                       entry_path, log, need, play_installed, require, run_test, tree)
 
 WRITES = ("creat,open,openat,mkdir,mkdirat,symlink,symlinkat,link,linkat,rename,renameat,"
           "renameat2,unlink,unlinkat,rmdir,chmod,fchmodat,truncate,utimensat")
@@ -81,9 +83,13 @@ def body(args):
                 f"files installed outside the prefix {args.prefix}")
 
         command = os.path.join(prefix, "bin", "porukamin")
-        folder = os.path.join(prefix, "lib", "porukamin")
+        folder = os.path.join(prefix, args.private_dir)
         check_relative_link(command, os.path.join(folder, "porukamin"))
-        play_installed(args, command, folder, os.path.join(prefix, "share"), name="staged")
+        share = os.path.join(prefix, "share")
+        check_desktop_entry(entry_path(share), os.path.join(args.prefix, "bin", "porukamin"))
+        require(entry_command(share, destdir) == command,
+                f"the entry does not start {command}")
+        play_installed(args, command, folder, share, name="staged", search_path=MINIMAL_PATH)
         require(tree(destdir) == installed, "the play left files in the installed tree: "
                 f"{sorted(tree(destdir) - installed)}")
 
@@ -93,6 +99,8 @@ def arguments():
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--prefix", required=True)
+    parser.add_argument("--private-dir", required=True,
+                        help="the program's folder, relative to the prefix")
     parser.add_argument("--xprobe", required=True)
     parser.add_argument("--artefacts", required=True)
     args = parser.parse_args()

@@ -3,6 +3,7 @@
 // boxes keep working.
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "qt/qt_message.h"
 #include "ui_fixture.h"
 
 using ui_test::VisibleBox;
@@ -144,6 +146,35 @@ class FormInputGateTest : public QObject {
         QSignalSpy clicks(window_->Place(2), &porukamin::PicturePlace::clicked);
         QTest::mouseClick(window_->Place(2), Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
+    }
+
+    // Where a message is drawn inside the window (Wayland), its button takes
+    // clicks and keys while the rest of the window waits.
+    void messageDrawnInTheWindowKeepsItsInput_data() {
+        QTest::addColumn<bool>("by_key");
+        QTest::newRow("click") << false;
+        QTest::newRow("Return") << true;
+    }
+
+    void messageDrawnInTheWindowKeepsItsInput() {
+        QFETCH(bool, by_key);
+        QVERIFY(StartDeal());
+        int resumed = 0;
+        porukamin::QtMessage message(
+            window_->form.get(), QRect(0, 0, 10, 10), "text", [&] { ++resumed; },
+            porukamin::MessageKind::InWindow);
+        auto* ok =
+            window_->form->findChild<QFrame*>(QStringLiteral("message"))->findChild<QPushButton*>();
+        QVERIFY(ok && ok->isVisible());
+        QSignalSpy clicks(window_->Place(1), &porukamin::PicturePlace::clicked);
+        QTest::mouseClick(window_->Place(1), Qt::LeftButton);
+        QCOMPARE(clicks.size(), 0);
+        if (by_key) {
+            QTest::keyClick(ok, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+        QTRY_COMPARE(resumed, 1);
     }
 
     void inputKinds_data() {

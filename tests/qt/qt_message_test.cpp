@@ -1,7 +1,9 @@
 #include "qt/qt_message.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,7 +14,9 @@
 #include <memory>
 #include <string>
 
+using porukamin::IsInWindowMessage;
 using porukamin::MessageBoxText;
+using porukamin::MessageKind;
 using porukamin::PendingWait;
 using porukamin::QtMessage;
 
@@ -23,6 +27,10 @@ const QRect kCards(10, 10, 280, 60);
 
 QLabel* TextLabel(QMessageBox& box) {
     return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+QPushButton* OkOf(QWidget& panel) {
+    return panel.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 }
 
 }  // namespace
@@ -38,6 +46,16 @@ class QtMessageTest : public QObject {
         for (QMessageBox* box : window_->findChildren<QMessageBox*>()) {
             if (box->isVisible()) {
                 return box;
+            }
+        }
+        return nullptr;
+    }
+
+    // The message drawn inside the window, while it is shown.
+    QFrame* OpenPanel() const {
+        for (QFrame* panel : window_->findChildren<QFrame*>(QStringLiteral("message"))) {
+            if (panel->isVisible()) {
+                return panel;
             }
         }
         return nullptr;
@@ -252,6 +270,120 @@ class QtMessageTest : public QObject {
         QVERIFY(second);
         QCOMPARE(second->text(), QStringLiteral("second"));
         QTest::mouseClick(second->buttons().constFirst(), Qt::LeftButton);
+        QTRY_COMPARE(resumed, 2);
+    }
+
+    // ---- Drawn inside the window (Wayland) --------------------------------
+
+    void inWindowMessageHasTheBoxsTitleTextAndButtonBelowTheCards() {
+        QtMessage message(
+            window_, kCards, "ゲームをスタートします。\r\nちゃんと記憶できましたか？", [] {},
+            MessageKind::InWindow);
+        QVERIFY(OpenBox() == nullptr);
+        QFrame* panel = OpenPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isWindow());
+        QVERIFY(IsInWindowMessage(*OkOf(*panel)));
+        QVERIFY(!IsInWindowMessage(*window_));
+        QStringList texts;
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        QCOMPARE(
+            texts,
+            QStringList({QStringLiteral("ﾎﾟﾙｶﾐﾝ"),
+                         QStringLiteral("ゲームをスタートします。\nちゃんと記憶できましたか？")}));
+        QCOMPARE(panel->findChildren<QPushButton*>().size(), 1);
+        QVERIFY(OkOf(*panel)->icon().isNull());
+        QVERIFY(window_->rect().contains(panel->geometry()));
+        QVERIFY2(panel->geometry().top() > kCards.bottom(),
+                 qPrintable(QStringLiteral("panel at %1").arg(panel->geometry().top())));
+    }
+
+    // Too tall for the room below the cards, it stands as low as it can,
+    // inside the window.
+    void tallInWindowMessageStaysInsideTheWindow() {
+        std::string text;
+        for (int line = 0; line < 6; ++line) {
+            text += "一行\r\n";
+        }
+        QtMessage message(
+            window_, kCards, text, [] {}, MessageKind::InWindow);
+        QFrame* panel = OpenPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->height() > window_->height() - kCards.bottom());
+        QVERIFY(window_->rect().contains(panel->geometry()));
+        QCOMPARE(panel->geometry().bottom(), window_->rect().bottom());
+    }
+
+    void inWindowMessageHasTheKeyboardAndGivesItBack_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void inWindowMessageHasTheKeyboardAndGivesItBack() {
+        QFETCH(int, key);
+        auto* before = new QPushButton(QStringLiteral("before"), window_);
+        before->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        before->setFocus();
+        int resumed = 0;
+        QtMessage message(
+            window_, kCards, "ハズレ！", [&] { ++resumed; }, MessageKind::InWindow);
+        QPointer<QFrame> panel = OpenPanel();
+        QCOMPARE(QApplication::focusWidget(), OkOf(*panel));
+        // A key the message does not take leaves it open.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QTest::qWait(20);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(resumed, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(panel.isNull() || !panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), before);
+        // Resumed from the event loop, once.
+        QCOMPARE(resumed, 0);
+        QTRY_COMPARE(resumed, 1);
+        QTRY_VERIFY(panel.isNull());
+        QTest::qWait(50);
+        QCOMPARE(resumed, 1);
+    }
+
+    void inWindowMessageDestroyedWhileOpenGoesWithoutResuming() {
+        int resumed = 0;
+        auto message = std::make_unique<QtMessage>(
+            window_, kCards, "text", [&] { ++resumed; }, MessageKind::InWindow);
+        QPointer<QFrame> panel = OpenPanel();
+        QVERIFY(panel);
+        message.reset();
+        QVERIFY(panel.isNull() || !panel->isVisible());
+        QTRY_VERIFY(panel.isNull());
+        QTest::qWait(50);
+        QCOMPARE(resumed, 0);
+    }
+
+    void inWindowResumeMayOpenTheNext() {
+        int resumed = 0;
+        std::unique_ptr<PendingWait> message;
+        message = std::make_unique<QtMessage>(
+            window_, kCards, "first",
+            [&] {
+                ++resumed;
+                message = std::make_unique<QtMessage>(
+                    window_, kCards, "second", [&] { ++resumed; }, MessageKind::InWindow);
+            },
+            MessageKind::InWindow);
+        QTest::mouseClick(OkOf(*OpenPanel()), Qt::LeftButton);
+        QTRY_COMPARE(resumed, 1);
+        QTRY_COMPARE(window_->findChildren<QFrame*>(QStringLiteral("message")).size(), 1);
+        QFrame* second = OpenPanel();
+        QVERIFY(second);
+        QCOMPARE(second->findChild<QLabel*>(QStringLiteral("messageText"))->text(),
+                 QStringLiteral("second"));
+        QTest::mouseClick(OkOf(*second), Qt::LeftButton);
         QTRY_COMPARE(resumed, 2);
     }
 };

@@ -8,11 +8,13 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "qt/sound/cue_player.h"
+
 namespace porukamin {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcAlsa, "porukamin.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAlsa, kSoundLogCategory, QtInfoMsg)
 
 void LogAlsaMessage(const char* file, int line, const char* function, int error, const char* format,
                     ...) {

@@ -13,13 +13,17 @@
 
 namespace porukamin {
 
+// The log category of everything the sound says, in the program and in its
+// module: QT_LOGGING_RULES="porukamin.sound.debug=true".
+inline constexpr char kSoundLogCategory[] = "porukamin.sound";
+
 class CuePlayer {
   public:
     virtual ~CuePlayer() = default;
 
-    // Starts the audio and loads the five cue files, if not done yet; the
-    // device itself opens only for a cue. Called once the window has painted
-    // its first frame; Play does it too when it comes first.
+    // Starts the audio, loads the five cue files and opens the device, if
+    // not done yet. Called once the window has painted its first frame;
+    // Play does it too when it comes first.
     virtual void Preload() = 0;
     virtual void Play(Cue cue) = 0;
     // Ends any cue that is playing; does nothing when none is.

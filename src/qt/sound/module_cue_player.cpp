@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <utility>
 
+#include "qt/sound/cue_player.h"
 #include "qt/sound/sound_module.h"
 
 namespace porukamin {
@@ -13,7 +14,7 @@ namespace porukamin {
 namespace {
 
 // Quiet unless asked for with QT_LOGGING_RULES="porukamin.sound.debug=true".
-Q_LOGGING_CATEGORY(lcSound, "porukamin.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSound, kSoundLogCategory, QtInfoMsg)
 
 }  // namespace
 

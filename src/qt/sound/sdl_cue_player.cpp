@@ -5,18 +5,20 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "qt/sound/alsa_messages.h"
 #include "qt/sound/cue_file.h"
+#include "qt/sound/cue_player.h"
 
 namespace porukamin {
 
 namespace {
 
 // Quiet unless asked for with QT_LOGGING_RULES="porukamin.sound.debug=true".
-Q_LOGGING_CATEGORY(lcSound, "porukamin.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSound, kSoundLogCategory, QtInfoMsg)
 
 // The device's format, which every cue is converted to once, at loading.
 // The device is opened with no change allowed: SDL converts to whatever the
@@ -31,11 +33,6 @@ constexpr int kFrameBytes = SDL_AUDIO_BITSIZE(kFormat) / 8 * kChannels;
 // 512 frames, about 11 ms per buffer: a cue reaches the sink 10 to 20 ms
 // after its play. Larger buffers pass 30 ms.
 constexpr int kBufferFrames = 512;
-
-// After a cue's length, the device may still be playing its last buffer.
-constexpr int kTailMs = 30;
-// How soon to look again when a cue still plays at its expected end.
-constexpr int kRecheckMs = 20;
 
 constexpr std::array<Cue, kCueCount> kAllCues{Cue::CardTurn, Cue::FirstTryFind, Cue::Miss,
                                               Cue::LastChance, Cue::LaterFind};
@@ -77,14 +74,7 @@ QString FileNameOf(Cue cue) {
 
 }  // namespace
 
-SdlCuePlayer::SdlCuePlayer(QString cue_folder, std::chrono::milliseconds close_after_silence)
-    : cue_folder_(std::move(cue_folder)) {
-    pause_timer_.setSingleShot(true);
-    QObject::connect(&pause_timer_, &QTimer::timeout, &pause_timer_, [this] { PauseOnceQuiet(); });
-    close_timer_.setSingleShot(true);
-    close_timer_.setInterval(close_after_silence);
-    QObject::connect(&close_timer_, &QTimer::timeout, &close_timer_, [this] { CloseDevice(); });
-}
+SdlCuePlayer::SdlCuePlayer(QString cue_folder) : cue_folder_(std::move(cue_folder)) {}
 
 SdlCuePlayer::~SdlCuePlayer() {
     GoSilent();
@@ -103,9 +93,39 @@ void SdlCuePlayer::Preload() {
         return;
     }
     audio_ = true;
-    // The device stays closed until the first cue: open, even paused, it
-    // would keep SDL's audio thread streaming silence to the sound server.
     LoadCues();
+    // Opened now, long before the first cue, and kept open: fed nothing, it
+    // costs no wake-ups, and the first cue finds it ready.
+    if (std::any_of(kAllCues.begin(), kAllCues.end(), [this](Cue cue) { return CueLoaded(cue); }) &&
+        !OpenDevice()) {
+        GoSilent();
+    }
+}
+
+void SdlCuePlayer::Fill(void* self, std::uint8_t* out, int bytes) {
+    static_cast<SdlCuePlayer*>(self)->FillBuffer(out, static_cast<std::size_t>(bytes));
+}
+
+void SdlCuePlayer::FillBuffer(std::uint8_t* out, std::size_t bytes) {
+    // SDL holds its device lock around this call, so the player never calls
+    // what takes that lock (pausing, locking, queueing) while the device is
+    // open; closing wakes this wait first.
+    std::unique_lock lock(feed_mutex_);
+    // With nothing to play the thread waits here rather than hand SDL a
+    // buffer of silence, so that neither it nor the sound server's stream
+    // wakes until the next cue.
+    feed_wake_.wait(lock, [this] { return rest_bytes_ > 0 || closing_; });
+    const std::size_t taken = std::min(bytes, rest_bytes_);
+    if (taken > 0) {
+        std::memcpy(out, rest_, taken);
+        rest_ += taken;
+        rest_bytes_ -= taken;
+    }
+    std::memset(out + taken, 0, bytes - taken);  // silence in signed 16 bits
+    if (rest_bytes_ == 0) {
+        cue_.reset();
+    }
+    ++buffers_fed_;
 }
 
 bool SdlCuePlayer::OpenDevice() {
@@ -114,18 +134,43 @@ bool SdlCuePlayer::OpenDevice() {
     wanted.format = kFormat;
     wanted.channels = kChannels;
     wanted.samples = kBufferFrames;
+    wanted.callback = &SdlCuePlayer::Fill;
+    wanted.userdata = this;
+    {
+        const std::lock_guard lock(feed_mutex_);
+        closing_ = false;
+        buffers_fed_ = 0;
+    }
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
         qCDebug(lcSound) << "silent: no audio device:" << SDL_GetError();
+        return false;
     }
-    return device_ != 0;
+    // Unpaused for good: the fill decides what plays. (Pausing would take
+    // SDL's lock, which the fill holds while it waits.)
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 void SdlCuePlayer::CloseDevice() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
+    if (device_ == 0) {
+        return;
     }
+    {
+        const std::lock_guard lock(feed_mutex_);
+        closing_ = true;
+        cue_.reset();
+        rest_bytes_ = 0;
+    }
+    feed_wake_.notify_all();
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+bool SdlCuePlayer::DeviceLost() const {
+    // SDL stops a device whose server or card went away; the fill is still
+    // called, and plays to nowhere.
+    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void SdlCuePlayer::LoadCues() {
@@ -143,59 +188,42 @@ void SdlCuePlayer::LoadCues() {
 
 void SdlCuePlayer::Play(Cue cue) {
     Preload();
-    if (!audio_) {
+    if (!audio_ || device_ == 0) {
         return;
+    }
+    if (DeviceLost()) {
+        qCDebug(lcSound) << "device lost; opening it again";
+        CloseDevice();
+        if (!OpenDevice()) {
+            GoSilent();
+            return;
+        }
     }
     const std::vector<std::uint8_t>& pcm = PcmOf(cue);
-    if (pcm.empty()) {
+    {
         // A cue that cannot be played is silence, which still replaces the
         // cue playing before.
-        Stop();
-        return;
+        const std::lock_guard lock(feed_mutex_);
+        rest_ = pcm.data();
+        rest_bytes_ = pcm.size();
+        cue_ = pcm.empty() ? std::nullopt : std::optional<Cue>(cue);
     }
-    if (device_ == 0 && !OpenDevice()) {
-        GoSilent();
-        return;
-    }
-    close_timer_.stop();
-    SDL_ClearQueuedAudio(device_);
-    SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size()));
-    SDL_PauseAudioDevice(device_, 0);
-    queued_ = cue;
-    pause_timer_.start(CueLengthMs(cue) + kTailMs);
+    feed_wake_.notify_all();
 }
 
 void SdlCuePlayer::Stop() {
-    if (device_ != 0) {
-        SDL_ClearQueuedAudio(device_);
-        PauseOnceQuiet();
-    }
-}
-
-void SdlCuePlayer::PauseOnceQuiet() {
-    if (SDL_GetQueuedAudioSize(device_) > 0) {
-        pause_timer_.start(kRecheckMs);
-        return;
-    }
-    pause_timer_.stop();
-    queued_.reset();
-    // The close timer runs from the first moment of each silence.
-    if (device_ != 0 && !close_timer_.isActive()) {
-        SDL_PauseAudioDevice(device_, 1);
-        close_timer_.start();
-    }
+    const std::lock_guard lock(feed_mutex_);
+    rest_bytes_ = 0;
+    cue_.reset();
 }
 
 void SdlCuePlayer::GoSilent() {
-    pause_timer_.stop();
-    close_timer_.stop();
     CloseDevice();
     if (audio_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = false;
     }
     pcm_ = {};
-    queued_.reset();
 }
 
 DeviceState SdlCuePlayer::Device() const {
@@ -205,8 +233,8 @@ DeviceState SdlCuePlayer::Device() const {
     if (device_ == 0) {
         return DeviceState::Closed;
     }
-    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING ? DeviceState::Playing
-                                                                  : DeviceState::Paused;
+    const std::lock_guard lock(feed_mutex_);
+    return rest_bytes_ > 0 ? DeviceState::Playing : DeviceState::Idle;
 }
 
 int SdlCuePlayer::CueLengthMs(Cue cue) const {
@@ -215,10 +243,13 @@ int SdlCuePlayer::CueLengthMs(Cue cue) const {
 }
 
 std::optional<Cue> SdlCuePlayer::PlayingCue() const {
-    if (device_ == 0 || SDL_GetQueuedAudioSize(device_) == 0) {
-        return std::nullopt;
-    }
-    return queued_;
+    const std::lock_guard lock(feed_mutex_);
+    return cue_;
+}
+
+long long SdlCuePlayer::BuffersFed() const {
+    const std::lock_guard lock(feed_mutex_);
+    return buffers_fed_;
 }
 
 }  // namespace porukamin

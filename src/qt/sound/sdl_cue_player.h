@@ -1,19 +1,24 @@
 #pragma once
 
-// The cue player inside the sound module: SDL's own audio, one device with
-// one queue. A cue is queued whole; a new cue clears the queue first, so it
-// cuts the one playing.
+// The cue player inside the sound module: SDL's own audio, one device that
+// plays one cue at a time. A new cue replaces the one playing.
 //
-// An open SDL device wakes its thread for every buffer, even paused (about
-// 100 times a second with the dummy driver, 600 with PulseAudio), so the
-// device opens only with a cue, is paused as soon as the cue has ended and is
-// closed after a while of silence; the next cue opens it again.
+// The device opens with the cues and stays open, so that a cue after any
+// silence starts as promptly as one in a quick run: a stream that was closed
+// has to be set up again, and a sound server that renders ahead while it
+// has no stream puts the first samples of a new one behind what it has
+// already rendered. Open, the device is not fed silence: between cues SDL's
+// audio thread sleeps inside the player's fill until the next cue, and the
+// stream runs dry, which costs the process no wake-ups. (A paused SDL device
+// would keep its thread streaming silence, about 100 buffers a second with
+// the dummy driver and 600 with PulseAudio.)
 
 #include <QString>
-#include <QTimer>
 #include <array>
-#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -22,23 +27,17 @@
 
 namespace porukamin {
 
-// Long enough that the device stays open through the game's own pauses
-// between cues (up to 900 ms); it closes only while the game waits on the
-// player.
-constexpr std::chrono::milliseconds kCloseAfterSilence{2000};
-
 enum class DeviceState {
     Unavailable,  // not started yet, or no audio: every cue is silence
-    Closed,       // before the first cue and after a silence; a cue opens it
-    Paused,
+    Closed,       // no cue could be loaded, so no device was opened
+    Idle,         // open and fed nothing
     Playing,
 };
 
 class SdlCuePlayer final : public CuePlayer {
   public:
     // Plays the cue files k00.wav..k04.wav in cue_folder.
-    explicit SdlCuePlayer(QString cue_folder,
-                          std::chrono::milliseconds close_after_silence = kCloseAfterSilence);
+    explicit SdlCuePlayer(QString cue_folder);
     ~SdlCuePlayer() override;
 
     SdlCuePlayer(const SdlCuePlayer&) = delete;
@@ -53,14 +52,20 @@ class SdlCuePlayer final : public CuePlayer {
     // How long the cue plays, rounded up to whole milliseconds; 0 when it
     // is not loaded.
     int CueLengthMs(Cue cue) const;
-    // The cue queued last, while the device still has some of it to play.
+    // The cue played last, while some of it is still to be handed to the
+    // device.
     std::optional<Cue> PlayingCue() const;
+    // How many buffers the device has been given since it opened.
+    long long BuffersFed() const;
 
   private:
+    // SDL's audio thread asks for the next buffer.
+    static void Fill(void* self, std::uint8_t* out, int bytes);
+    void FillBuffer(std::uint8_t* out, std::size_t bytes);
     bool OpenDevice();
     void CloseDevice();
+    bool DeviceLost() const;
     void LoadCues();
-    void PauseOnceQuiet();
     void GoSilent();
     const std::vector<std::uint8_t>& PcmOf(Cue cue) const { return pcm_[static_cast<int>(cue)]; }
 
@@ -68,11 +73,18 @@ class SdlCuePlayer final : public CuePlayer {
     bool started_ = false;
     bool audio_ = false;        // SDL's audio subsystem is running
     std::uint32_t device_ = 0;  // SDL's id of the open device; 0 while closed
-    std::optional<Cue> queued_;
-    // Each cue in the device's format, ready to queue.
+    // Each cue in the device's format, ready to play. Left alone while the
+    // device is open: the audio thread reads them.
     std::array<std::vector<std::uint8_t>, kCueCount> pcm_;
-    QTimer pause_timer_;
-    QTimer close_timer_;
+
+    // Shared with the audio thread.
+    mutable std::mutex feed_mutex_;
+    std::condition_variable feed_wake_;
+    std::optional<Cue> cue_;              // the cue played last, while some is left
+    const std::uint8_t* rest_ = nullptr;  // what is left of it
+    std::size_t rest_bytes_ = 0;
+    bool closing_ = false;
+    long long buffers_fed_ = 0;
 };
 
 }  // namespace porukamin

@@ -30,7 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A Play that takes this long would stall the game's animation.
+// A Play only hands the cue to the audio thread, or on a lost device fails
+// to open another at once: it takes microseconds. One that waits on the
+// sound server (a reopen that blocks, a lock the audio thread holds while it
+// waits) takes seconds or never returns. 200 ms tells the two apart on any
+// machine, and would already stall the game's animation.
 constexpr auto kSlowPlay = std::chrono::milliseconds(200);
 
 std::optional<Cue> CueNamed(const QString& name) {
@@ -71,7 +75,9 @@ int Schedule(CuePlayer& player, const QStringList& requests) {
             std::fflush(stdout);
         });
     }
-    QTimer::singleShot(last_ms + 1000, [] { QCoreApplication::exit(0); });
+    // Precise: a coarse timer of 14 s may fire 700 ms early, cutting the
+    // last cue.
+    QTimer::singleShot(last_ms + 1000, Qt::PreciseTimer, [] { QCoreApplication::exit(0); });
     return QCoreApplication::exec();
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the shipped cues through a private PulseAudio server with a null sink
-# and checks the recording of its monitor: every cue sounds complete and
-# starts within 30 ms of its request (sink_recorder explains how the
-# recording is timed). Then kills the server while cues keep playing: the
-# player must go on silently, every Play returning fast.
+# and checks the recording of its monitor: every cue sounds, whole and in
+# order, none lost or late by a reopened device after a silence of several
+# seconds (sink_recorder explains how the recording is read and timed; the
+# onset figures are bench/cue_onset.sh's). Then kills the server while cues
+# keep playing: the player must go on silently, every Play returning fast.
 #
 # usage: null_sink_test.sh CUE_PROBE SINK_RECORDER
 set -euo pipefail
@@ -52,11 +53,14 @@ for _ in $(seq 100); do
 done
 pactl info >/dev/null || { echo "FAIL: the private PulseAudio server did not start"; exit 1; }
 
-# Record the sink's monitor in small fragments, timing each arrival.
+# Record the sink's monitor, timing each arrival. At a long latency, so that
+# the recording does not keep the sink at a short one: it renders as the
+# player's stream alone asks, and the monitor still delivers in the sink's
+# small blocks whenever a stream asks for them.
 mkfifo "$work/monitor.pcm"
 "$recorder" record "$work/sink.raw" "$work/arrivals.txt" <"$work/monitor.pcm" &
 recorder_pid=$!
-parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
+parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=1000 \
     >"$work/monitor.pcm" &
 parec_pid=$!
 # A new null sink renders its first two seconds in one block; only then does
@@ -64,11 +68,14 @@ parec_pid=$!
 sleep 2.5
 
 echo "== cues through the sink"
-# The device is paused for k00@300, k01@800, k00@1900, k04@5400 and
-# k03@8800, still running for k01@1990, and asleep (closed after two seconds
-# of silence) for k00@5000 and k02@8500.
-"$probe" schedule k00@300 k01@800 k00@1900 k01@1990 k00@5000 k04@5400 k02@8500 k03@8800 \
-    >"$work/requests.txt"
+# As in a play: the first cues at once after the start, a deal's turns
+# 200 ms apart, a chime; then a turn and the miss buzz after 3 s and after
+# 6 s of thinking, and two cues in a row. No cue cuts another.
+"$probe" schedule k00@300 k00@500 k00@700 k01@1000 \
+    k00@4600 k02@4900 k00@11300 k02@11600 k04@12200 k03@12900 >"$work/requests.txt"
+# The probe waits a second after the last request; this lets the last
+# samples through parec before the recording ends. A short recording fails
+# loudly (the cue is not found whole), it never passes by chance.
 sleep 0.3
 # Ending parec ends the recorder's input.
 kill -TERM "$parec_pid"
@@ -79,10 +86,12 @@ recorder_pid=
 "$recorder" check "$work/sink.raw" "$work/arrivals.txt" "$work/requests.txt" "$(dirname "$probe")"
 
 echo "== the server dies while cues play"
-# 30 cues 50 ms apart, a break long enough for the device to close, 30 more:
-# the server dies during the first run, so the second has no device to open.
+# 30 cues 50 ms apart, a break of 3 s, 30 more: the server dies during the
+# first run, so the second finds the device lost and none to open again.
 "$probe" loop 60 50 30 3000 >"$work/loop.txt" &
 probe_pid=$!
+# Somewhere in the first run of cues, or before it on a slow start: either
+# way the player must go on without the server.
 sleep 0.8
 kill -KILL "$server_pid"
 wait "$server_pid" 2>/dev/null || true

@@ -1,11 +1,9 @@
-// How the player drives the device: one cue at a time, the device paused
-// whenever nothing plays and closed after a while of silence, nothing opened
-// before it is needed.
+// How the player drives the device: one cue at a time, the device opened
+// with the cues and kept open, fed nothing whenever nothing plays.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,15 +21,19 @@ int FolderMs(Cue cue) {
     return kFolderCueMs[static_cast<int>(cue)];
 }
 
+// The dummy driver's device takes a buffer of 512 frames at 48 kHz about
+// every 10.7 ms.
+constexpr int kBufferMs = 11;
+
 class Playback : public ::testing::Test {
   protected:
     CueFolder folder;
     SdlCuePlayer player{folder.Path()};
 };
 
-TEST_F(Playback, PreloadLoadsTheCuesAndLeavesTheDeviceClosed) {
+TEST_F(Playback, PreloadLoadsTheCuesAndOpensTheDeviceIdle) {
     player.Preload();
-    ASSERT_EQ(player.Device(), DeviceState::Closed);
+    ASSERT_EQ(player.Device(), DeviceState::Idle);
     for (Cue cue : kEveryCue) {
         EXPECT_TRUE(player.CueLoaded(cue)) << FileNameOf(cue).toStdString();
         EXPECT_NEAR(player.CueLengthMs(cue), FolderMs(cue), 1);
@@ -44,24 +46,27 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     QElapsedTimer since_long_cue;
     since_long_cue.start();
     player.Play(Cue::FirstTryFind);
+    // 50 ms into a cue of 1200: still playing unless the machine stalled for
+    // a second.
     QTest::qWait(50);
     ASSERT_EQ(player.PlayingCue(), Cue::FirstTryFind);
 
     player.Play(Cue::CardTurn);
     EXPECT_EQ(player.PlayingCue(), Cue::CardTurn);
     bool long_cue_came_back = false;
-    const bool paused = WaitUntil([&] {
+    const bool idle = WaitUntil([&] {
         long_cue_came_back |= player.PlayingCue() == Cue::FirstTryFind;
-        return player.Device() == DeviceState::Paused;
+        return player.Device() == DeviceState::Idle;
     });
-    ASSERT_TRUE(paused);
+    ASSERT_TRUE(idle);
     EXPECT_FALSE(long_cue_came_back);
-    // The device pauses long before the cut cue would have ended: no second
-    // channel kept it going.
+    // Idle long before the cut cue would have ended (1200 ms; the short one
+    // takes 60): nothing kept the long one going. Only a machine stalled
+    // for a second could blur the two.
     EXPECT_LT(since_long_cue.elapsed(), FolderMs(Cue::FirstTryFind));
 }
 
-TEST_F(Playback, DevicePausesAgainOnceEachCueHasEnded) {
+TEST_F(Playback, DeviceGoesIdleOnceEachCueHasPlayedWhole) {
     player.Preload();
     for (Cue cue : {Cue::CardTurn, Cue::Miss, Cue::CardTurn}) {
         SCOPED_TRACE(FileNameOf(cue).toStdString());
@@ -71,57 +76,43 @@ TEST_F(Playback, DevicePausesAgainOnceEachCueHasEnded) {
         EXPECT_EQ(player.Device(), DeviceState::Playing);
         EXPECT_EQ(player.PlayingCue(), cue);
 
-        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Paused; }));
-        EXPECT_GE(since_play.elapsed(), FolderMs(cue));
+        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Idle; }));
+        // The device takes the cue at its own pace, a buffer at a time: the
+        // last buffer goes out no sooner than one buffer before the end. A
+        // cue dropped or cut short would leave the device idle at once.
+        EXPECT_GE(since_play.elapsed(), FolderMs(cue) - kBufferMs);
         EXPECT_EQ(player.PlayingCue(), std::nullopt);
     }
 }
 
-TEST_F(Playback, StopEndsTheCueAndPausesAtOnce) {
+TEST_F(Playback, StopEndsTheCueAtOnce) {
     player.Play(Cue::FirstTryFind);
     ASSERT_EQ(player.PlayingCue(), Cue::FirstTryFind);
     player.Stop();
     EXPECT_EQ(player.PlayingCue(), std::nullopt);
-    EXPECT_EQ(player.Device(), DeviceState::Paused);
+    EXPECT_EQ(player.Device(), DeviceState::Idle);
     player.Stop();
-    EXPECT_EQ(player.Device(), DeviceState::Paused);
+    EXPECT_EQ(player.Device(), DeviceState::Idle);
 }
 
-TEST(DeviceClose, ClosesAfterSilenceAndOpensForTheNextCue) {
-    constexpr int kCloseAfterMs = 150;
-    CueFolder folder;
-    SdlCuePlayer player(folder.Path(), std::chrono::milliseconds(kCloseAfterMs));
-    for (Cue cue : {Cue::CardTurn, Cue::Miss}) {
-        SCOPED_TRACE(FileNameOf(cue).toStdString());
-        player.Play(cue);
-        ASSERT_EQ(player.PlayingCue(), cue);
-        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Paused; }));
-        QElapsedTimer since_pause;
-        since_pause.start();
-        ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Closed; }));
-        EXPECT_GE(since_pause.elapsed(), kCloseAfterMs - 30);
-    }
-    player.Play(Cue::LaterFind);
+TEST_F(Playback, AnIdleDeviceIsFedNothingAndStaysOpenForTheNextCue) {
+    player.Preload();
+    player.Play(Cue::CardTurn);
+    ASSERT_TRUE(WaitUntil([&] { return player.Device() == DeviceState::Idle; }));
+    const long long fed_at_end = player.BuffersFed();
+    EXPECT_GT(fed_at_end, 0);
+
+    // Seconds of silence, as while a player thinks: the device stays open.
+    // Fed silence it would take about 90 buffers a second; fed nothing, it
+    // takes none.
+    QTest::qWait(2500);
+    EXPECT_LE(player.BuffersFed(), fed_at_end + 1);
+    EXPECT_EQ(player.Device(), DeviceState::Idle);
+
+    player.Play(Cue::Miss);
     EXPECT_EQ(player.Device(), DeviceState::Playing);
-    EXPECT_EQ(player.PlayingCue(), Cue::LaterFind);
-}
-
-TEST(DeviceClose, CuesCloserThanTheSilenceKeepTheDeviceOpen) {
-    constexpr int kCloseAfterMs = 300;
-    CueFolder folder;
-    SdlCuePlayer player(folder.Path(), std::chrono::milliseconds(kCloseAfterMs));
-    bool closed = false;
-    // Cues of 60 ms every 200 ms, as when the cards are dealt.
-    for (int i = 0; i < 6; ++i) {
-        player.Play(Cue::CardTurn);
-        const QDeadlineTimer next(200);
-        WaitUntil([&] {
-            closed |= player.Device() == DeviceState::Closed;
-            return next.hasExpired();
-        });
-    }
-    EXPECT_FALSE(closed);
-    EXPECT_EQ(player.Device(), DeviceState::Paused);
+    EXPECT_EQ(player.PlayingCue(), Cue::Miss);
+    EXPECT_TRUE(WaitUntil([&] { return player.BuffersFed() > fed_at_end + 1; }));
 }
 
 TEST_F(Playback, PlayBeforePreloadOpensAndPlays) {

@@ -55,6 +55,9 @@ TEST(ShippedCues, AreShortCleanMonoPcm) {
         const MonoPcm16 pcm = ReadShipped(cue);
         ASSERT_FALSE(pcm.samples.empty());
         EXPECT_TRUE(pcm.rate == 44100 || pcm.rate == 48000) << pcm.rate;
+        // Lengths of the files, not of any run: a turn's click must end
+        // before the next turn 200 ms later, the others before the game's
+        // next step.
         EXPECT_LT(pcm.Ms(), cue == Cue::CardTurn ? 120 : 600);
         // Leading silence would delay every cue by as much.
         EXPECT_LT(FirstAudibleMs(pcm), 5.0);

@@ -18,7 +18,10 @@
 namespace porukamin::testing {
 namespace {
 
-// Far above anything a working player needs, far below a retry that waits.
+// Every call of a silent player returns at once (microseconds, a failed
+// connect to a missing server included); one that retries, or waits on a
+// server or a blocking file, takes seconds or never returns. A second tells
+// the two apart on any machine.
 constexpr int kPromptMs = 1000;
 
 // Plays every cue and stops, as the game would, and checks that the player

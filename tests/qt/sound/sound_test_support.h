@@ -114,6 +114,9 @@ class OutputCapture {
 };
 
 // Runs the event loop until done() holds or timeout_ms passed; returns done().
+// The default is for a state that never comes (a device that never goes
+// idle, a fill that never runs): every state the tests wait on comes within
+// a second or two on a loaded machine; none comes late by more.
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000);
 
 }  // namespace porukamin::testing

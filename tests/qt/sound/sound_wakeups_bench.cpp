@@ -1,6 +1,6 @@
-// Prints how often the process wakes while the player's device plays, is
-// paused, and is closed. Run it with SDL_AUDIODRIVER set to the driver to
-// measure (dummy, pulseaudio); it reads the shipped cues beside it.
+// Prints how often the process wakes while the player's device plays, and
+// while it is idle: just after the last cue, and seconds later. Run it with SDL_AUDIODRIVER set to
+// the driver to measure (dummy, pulseaudio); it reads the shipped cues beside it.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +16,8 @@ namespace porukamin::testing {
 namespace {
 
 constexpr int kMeasureMs = 3000;
+// The second idle window begins this long after the first ends.
+constexpr int kLaterMs = 3000;
 
 // Waits without polling (QTest::qWait polls every few milliseconds, which
 // would be measured too).
@@ -56,8 +58,8 @@ const char* Name(DeviceState state) {
             return "unavailable";
         case DeviceState::Closed:
             return "closed";
-        case DeviceState::Paused:
-            return "paused";
+        case DeviceState::Idle:
+            return "idle";
         case DeviceState::Playing:
             return "playing";
     }
@@ -66,7 +68,7 @@ const char* Name(DeviceState state) {
 
 int Run() {
     const QString folder = QCoreApplication::applicationDirPath();
-    SdlCuePlayer player(folder, std::chrono::milliseconds(kMeasureMs + 1000));
+    SdlCuePlayer player(folder);
     player.Preload();
     if (player.Device() == DeviceState::Unavailable) {
         std::printf("no audio device (SDL_AUDIODRIVER=%s)\n", qgetenv("SDL_AUDIODRIVER").data());
@@ -80,15 +82,17 @@ int Run() {
     });
     player.Stop();
     const DeviceState after_stop = player.Device();
-    const double paused = WakeupsPerSecond([] { Wait(kMeasureMs); });
-    Wait(1500);
+    const double idle = WakeupsPerSecond([] { Wait(kMeasureMs); });
+    Wait(kLaterMs);
     const DeviceState after_silence = player.Device();
-    const double closed = WakeupsPerSecond([] { Wait(kMeasureMs); });
+    const double later = WakeupsPerSecond([] { Wait(kMeasureMs); });
     std::printf("driver %s, wake-ups per second over %d ms:\n", qgetenv("SDL_AUDIODRIVER").data(),
                 kMeasureMs);
     std::printf("  cues playing       %8.1f\n", playing);
-    std::printf("  device %-11s %8.1f\n", Name(after_stop), paused);
-    std::printf("  device %-11s %8.1f\n", Name(after_silence), closed);
+    std::printf("  device %-11s %8.1f   (the %d ms after the last cue)\n", Name(after_stop), idle,
+                kMeasureMs);
+    std::printf("  device %-11s %8.1f   (%d s later)\n", Name(after_silence), later,
+                (kMeasureMs + kLaterMs) / 1000);
     return 0;
 }
 

@@ -1,0 +1,41 @@
+# The compiler and linker flags Debian builds its packages with, as
+# dpkg-buildflags gives them with every hardening feature on: fortified C
+# library calls, the strong stack protector, a read-only relocation table
+# bound at start-up, and position-independent executables. The release
+# preset turns this on, so that the build that makes the .deb is the one
+# every release test plays. Left out: -g, for debug symbols that the
+# package strips anyway (they would make the build folder many times
+# larger); the build type's -O3 comes after dpkg's -O2 and wins.
+
+option(PORUKAMIN_DEBIAN_BUILDFLAGS
+  "Build with the flags of dpkg-buildflags (Debian's hardening), as the .deb is built" OFF)
+if(NOT PORUKAMIN_DEBIAN_BUILDFLAGS)
+  return()
+endif()
+
+find_program(PORUKAMIN_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+
+function(porukamin_dpkg_buildflags out kind)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
+      ${PORUKAMIN_DPKG_BUILDFLAGS} --get ${kind}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${flags}" PARENT_SCOPE)
+endfunction()
+
+porukamin_dpkg_buildflags(cppflags CPPFLAGS)
+porukamin_dpkg_buildflags(cflags CFLAGS)
+porukamin_dpkg_buildflags(cxxflags CXXFLAGS)
+porukamin_dpkg_buildflags(ldflags LDFLAGS)
+string(APPEND CMAKE_C_FLAGS " ${cppflags} ${cflags}")
+string(APPEND CMAKE_CXX_FLAGS " ${cppflags} ${cxxflags}")
+foreach(kind EXE SHARED MODULE)
+  string(APPEND CMAKE_${kind}_LINKER_FLAGS " ${ldflags}")
+endforeach()
+
+# PIE whatever the compiler's default.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+include(CheckPIESupported)
+check_pie_supported()
