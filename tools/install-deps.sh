@@ -19,7 +19,8 @@ if [[ "${1:-}" == "--test" ]]; then
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
              googletest icoutils
-             emscripten nodejs)
+             emscripten nodejs
+             chromium)
 fi
 
 missing=()

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""A whole series of five plays in the browser, by mouse alone or by keys
+alone, at three cards slow (the defaults) or five cards fast (chosen from
+the menus first). Each play's guesses follow a plan of misses, so that
+every message of a play shows: the find at the first click, a later find,
+the warning after every possible miss, and a rating by the finds.
+
+What is checked: every message box's title, text and button; the places'
+accessible names at the memorise message (the faces dealt), while a guess
+is awaited (backs and the target's face) and after each miss; the prompt,
+the counters and the menu entries' disabled states; and the whole trace,
+line for line, against the plays' rules with their chance draws and the
+test's guesses, with no pause cut short."""
+
+# First: it puts the desktop tests' tools (tests/e2e) on the path.
+from webharness import arguments, game_page, log, require, require_no_errors, run_test
+from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from series_player import SeriesPlayer
+from trace_model import (FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, check_pauses, check_play,
+                         rating_text)
+
+# Misses before the find in each play, and the play guessed with the ring
+# (keys only), by (input, cards).
+PLANS = {
+    ("mouse", 3): ([0, 1, 2, 0, 0], None),  # 3 finds: まずまず
+    ("mouse", 5): ([1, 0, 4, 1, 2], None),  # 1 find: うーん
+    ("keys", 3): ([0, 0, 1, 0, 0], 4),  # 4 finds: かなり
+    ("keys", 5): ([0, 0, 0, 0, 0], 2),  # 5 finds: オール正解
+}
+CARD_ITEM = {3: 0, 4: 1, 5: 2}
+SPEED_ITEM = {"slow": 0, "normal": 1, "fast": 2}
+
+
+def expected_messages(settings, misses_per_play, cards):
+    out = list(settings)
+    hits = 0
+    for number, misses in enumerate(misses_per_play, 1):
+        out += [MEMORISE_TEXT] + [MISS] * misses
+        out += [LATER_FIND if misses else FIRST_TRY_FIND]
+        hits += not misses
+        if misses == cards - 1:
+            out += [TOO_MANY]
+        out += [PLAY_OVER_TEXT] if number < len(misses_per_play) else [rating_text(hits)]
+    return ["message " + m for m in out]
+
+
+def body(args):
+    misses_per_play, ring_play = PLANS[(args.input, args.cards)]
+    with game_page(args) as (page, _):
+        player = SeriesPlayer(page, args.input, args.cards)
+        settings = []
+        if args.cards != 3:
+            player.choose("mnuMAI", CARD_ITEM[args.cards])
+            settings.append(f"「{'３４５'[args.cards - 3]}枚」に変更しました。")
+        if args.speed != "slow":
+            player.choose("mnuSOKU", SPEED_ITEM[args.speed])
+            settings.append(f"「{ {'normal': '普通', 'fast': '早い'}[args.speed]}」に変更しました。")
+        plays, hits = player.series(misses_per_play, ring_play)
+        page.screenshot(f"{args.artefacts}/after-series.png")
+        lines = page.lines()
+        messages = [t for t in lines if t.startswith("message ")]
+        want = expected_messages(settings, misses_per_play, args.cards)
+        require(messages == want, f"the series' messages: {messages}\nexpected: {want}")
+        hits = 0
+        for number, (start, guesses) in enumerate(plays, 1):
+            end, hits = check_play(lines, start, number, args.cards, args.speed, hits, guesses)
+        require(end == len(lines), f"trace lines after the rating: {lines[end:]}")
+        check_pauses(page.trace(), plays[0][0])
+        require(lines.count("mnuSTART enabled") == 1, "the start command came back more than once")
+        require_no_errors(page)
+        log(f"{len(lines)} trace lines, {hits} finds at the first click")
+
+
+def extra(parser):
+    parser.add_argument("--input", choices=("mouse", "keys"), required=True)
+    parser.add_argument("--cards", type=int, choices=(3, 4, 5), default=3)
+    parser.add_argument("--speed", choices=("slow", "normal", "fast"), default="slow")
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(extra))

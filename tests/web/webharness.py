@@ -1,0 +1,62 @@
+"""The frame of every browser test: its options, a copy of the built site
+served on a free port, a fresh Chromium, and the game's page in a tab."""
+
+import argparse
+import contextlib
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(1, os.path.join(HERE, os.pardir, "e2e"))
+
+from browser import Browser  # noqa: E402
+from harness import Failure, log, require, run_test  # noqa: E402,F401
+from page import Page  # noqa: E402
+from served_site import SiteServer, break_cues, copy_site  # noqa: E402
+
+def arguments(extra=None):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, help="the built site (build/wasm/site)")
+    parser.add_argument("--artefacts", required=True, help="where screenshots and logs go")
+    if extra:
+        extra(parser)
+    args = parser.parse_args()
+    shutil.rmtree(args.artefacts, ignore_errors=True)
+    os.makedirs(args.artefacts)
+    return args
+
+
+@contextlib.contextmanager
+def served(args, broken_cues=False):
+    """A private copy of the site, served; yields (server, folder)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        folder = copy_site(args.site, scratch)
+        if broken_cues:
+            break_cues(folder)
+        with SiteServer(scratch) as server:
+            server.folder = folder
+            yield server, folder
+
+
+@contextlib.contextmanager
+def game_page(args, trace=True, broken_cues=False, name="page"):
+    """The game's page, loaded in a fresh browser; yields (page, server).
+    The page's console and errors are saved into the artefacts."""
+    with served(args, broken_cues) as (server, _), Browser(args.artefacts) as browser:
+        page = Page(browser, name)
+        try:
+            page.open(server.url(query="trace" if trace else ""))
+            if trace:
+                page.wait_line("prompt hidden", 0, 30)  # the game has loaded
+            yield page, server
+        finally:
+            with open(os.path.join(args.artefacts, f"{name}.trace.txt"), "w") as out:
+                out.write("\n".join(line.replace("\n", "\\r\\n") for line in page.lines()) + "\n")
+            with open(os.path.join(args.artefacts, f"{name}.console.txt"), "w") as out:
+                out.write("\n".join(page.console + ["-- errors:"] + page.errors) + "\n")
+
+
+def require_no_errors(page):
+    require(not page.errors, f"the page's script threw: {page.errors}")
