@@ -25,6 +25,7 @@
 #include "qt/label_font.h"
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
+#include "qt/startup_steps.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
 #include "shared/tracing_frontend.h"
@@ -57,7 +58,9 @@ Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing
 GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
       looks_(devicePixelRatioF()) {
+    MarkStartupStep("window-sound-and-looks");
     SetUpFrame();
+    MarkStartupStep("window-frame");
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                      [this] { CloseOnce(); });
     waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
@@ -67,9 +70,12 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     });
     game_ = std::make_unique<Game>(TracedIfLogging(*waits_, tracing_));
     ConnectCommands();
+    MarkStartupStep("window-game");
     gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
                                         [this] { return game_->Busy(); });
+    MarkStartupStep("window-input-gate");
     keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *game_);
+    MarkStartupStep("window-keyboard");
     RunLoadHandler();
 }
 
@@ -77,6 +83,7 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
+    MarkStartupStep("frame-font");
     setObjectName(QString::fromUtf8(names::kWindow));
     setWindowTitle(QString::fromUtf8(ProgramVersion().FileDescription));
     // No maximize button; minimize and close stay.
@@ -93,6 +100,7 @@ void GameWindow::SetUpFrame() {
     const int height = layout::Pixels(layout::kClientHeightTwips);
     table->setFixedSize(width, height);
     BuildTable(*table, controls_);
+    MarkStartupStep("frame-table");
     setCentralWidget(table);
     table->installEventFilter(this);
 
@@ -136,9 +144,12 @@ void GameWindow::RunLoadHandler() {
     // The native window knows its frame, where the platform tells it before
     // the window is mapped; a window manager that frames it later says so.
     winId();
+    MarkStartupStep("load-native-window");
     new FrameWatch(*this, [this] { OnFrameChanged(); });
     PlaceOnScreen();
+    MarkStartupStep("load-placed");
     game_->OnLoad();
+    MarkStartupStep("load-handler");
 }
 
 void GameWindow::PlaceOnScreen() {
@@ -198,6 +209,8 @@ void GameWindow::changeEvent(QEvent* event) {
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
+        MarkStartupStep("first-paint");
+        QTimer::singleShot(0, this, [] { MarkStartupStep("first-paint-done"); });
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);
         // The icon, the card art and the sound backend are not needed for the
@@ -209,6 +222,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
             setWindowIcon(GameIcon());
             looks_.RenderAll();
             sound_->Preload();
+            TellStartupSteps();
         });
     }
     return QMainWindow::eventFilter(watched, event);

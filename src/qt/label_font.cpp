@@ -1,6 +1,7 @@
 #include "qt/label_font.h"
 
-#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QString>
 #include <QStringList>
 #include <cstdio>
 
@@ -34,8 +35,23 @@ QFont WithJapaneseFallback(const QFont& font) {
     return result;
 }
 
-void WarnIfNoJapaneseFont() {
-    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+bool DrawsJapanese(const QFont& font) {
+    // Asked of the font the window draws with, this loads no face but those
+    // it already draws with, as long as one of them has the glyphs; only
+    // where none has them are the system's fallbacks searched. (Asking the
+    // font database for the Japanese families instead sorts out the writing
+    // systems of every installed face.)
+    const QFontMetrics metrics(font);
+    for (const QChar glyph : QStringLiteral("ﾎﾟﾙｶﾐﾝ終了")) {
+        if (!metrics.inFont(glyph)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WarnIfNoJapaneseFont(const QFont& font) {
+    if (!DrawsJapanese(font)) {
         std::fputs(
             "porukamin: no Japanese font found, texts will show as empty boxes; install "
             "fonts-ipafont-gothic or fonts-noto-cjk\n",

@@ -129,6 +129,10 @@ int StartAndTime(const Display& display, const StartOptions& options) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     std::printf("pid=%d\n", static_cast<int>(pid));
+    // The start on the monotonic clock, in ms: the program's own timestamps
+    // on that clock tell how long after it each of its steps came.
+    std::printf("start_clock_ms=%.3f\n",
+                std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     std::fflush(stdout);
     const Outcome outcome = WaitForFrame(display, pid, start, options);
     if (outcome != Outcome::Painted) {
