@@ -126,6 +126,7 @@ startup_run() {
     if measure startup --hold-ms 1000 -- "$@" >"$name.txt" 2>"$name.log"; then
         record startup_ms "$subject" "$(value_of "$name.txt" first_frame_ms)" "$round"
         record mapped_ms "$subject" "$(value_of "$name.txt" mapped_ms)" "$round"
+        record startup_cpu_ms "$subject" "$(value_of "$name.txt" first_frame_cpu_ms)" "$round"
         record vmhwm_kib "$subject" "$(value_of "$name.txt" vmhwm_kib)" "$round"
     else
         echo "run.sh: start-up of $subject not measured (round $round), see $name.log" >&2

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "bare_window/panel_table.h"
+#include "qt/startup_steps.h"
 
 namespace bench {
 
@@ -29,7 +30,9 @@ BareWindow::BareWindow() : table_(new PanelTable(this)) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setCentralWidget(table_);
+    porukamin::MarkStartupStep("frame-central");
     BuildMenuBar();
+    porukamin::MarkStartupStep("frame-menus");
     setFixedSize(kClientWidth, kClientHeight + menuBar()->heightForWidth(kClientWidth));
 }
 

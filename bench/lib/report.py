@@ -88,13 +88,16 @@ class Table:
         mine, theirs = self.value(figure, subject), self.value(figure, reference)
         return mine / theirs if mine is not None and theirs else None
 
-    def add_ratio_row(self, name, figure, digits, limit, scale=1.0):
+    def add_ratio_row(self, name, figure, digits, limit=None, scale=1.0):
+        """A figure of the game against the bare window's; limit None: no
+        target, the figure only helps to read the others."""
         game, bare = self.value(figure, "game"), self.value(figure, "bare")
         game = None if game is None else game * scale
         bare = None if bare is None else bare * scale
         ratio = self.ratio(figure, "game", "bare")
-        met = None if ratio is None else ratio <= limit
-        self.add(name, game, bare, digits, f"ratio ≤ {limit:g}", met, ratio=ratio,
+        met = None if ratio is None or limit is None else ratio <= limit
+        target = "—" if limit is None else f"ratio ≤ {limit:g}"
+        self.add(name, game, bare, digits, target, met, ratio=ratio,
                  runs=self.runs(figure, "game"), reference_is=BARE_WINDOW,
                  against_earlier=self.ratio(figure, "game", "earlier"))
 
@@ -258,6 +261,7 @@ def main():
     figures, rounds = read(sys.argv[1])
     table = Table(figures, rounds, earlier=sys.argv[2] if len(sys.argv) == 3 else None)
     table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.05)
+    table.add_ratio_row("  its processor time (ms)", "startup_cpu_ms", 1)
     table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.15, scale=1 / 1024)
     table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
     table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)

@@ -46,19 +46,23 @@ class GameWindow final : public QMainWindow {
     void PlaceOnScreen();
     void OnFrameChanged();
     void CloseOnce();
+    // Warns once when the window's texts find no Japanese face.
+    void TellIfNoJapaneseFont();
 
     std::unique_ptr<CuePlayer> sound_;
     CardLooks looks_;
     GameWindowControls controls_;
     std::unique_ptr<GameWindowFrontend> frontend_;
-    std::unique_ptr<Frontend> waits_;    // tells keys_ when the game starts or ends a wait
-    std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
+    std::unique_ptr<Frontend> waits_;      // tells keys_ when the game starts or ends a wait
+    std::unique_ptr<Frontend> wait_ends_;  // these two only while the trace log is on
+    std::unique_ptr<Frontend> tracing_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
     std::unique_ptr<KeyboardPlay> keys_;
     QMarginsF placed_with_;  // the frame the window was last placed by
     bool closing_ = false;
     bool sound_requested_ = false;
+    bool font_checked_ = false;
 };
 
 }  // namespace porukamin

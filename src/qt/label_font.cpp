@@ -1,9 +1,11 @@
 #include "qt/label_font.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <string_view>
 
 #include "shared/layout.h"
 
@@ -11,11 +13,28 @@ namespace porukamin {
 
 namespace {
 
+QString FaceName(std::string_view face) {
+    return QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+}
+
+// The first of the labels' faces that is installed, looked up once; all of
+// them where none is. Qt asks fontconfig about every face a font names that
+// the system lacks (the Windows and macOS gothics here), for each size the
+// window draws with: naming only the installed one saves that on the way to
+// the first frame.
 QStringList JapaneseGothicFamilies() {
-    QStringList families;
-    for (const std::string_view face : layout::kLabelFaces) {
-        families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
-    }
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        QStringList all;
+        for (const std::string_view face : layout::kLabelFaces) {
+            const QString name = FaceName(face);
+            if (installed.contains(name, Qt::CaseInsensitive)) {
+                return QStringList{name};
+            }
+            all << name;
+        }
+        return all;
+    }();
     return families;
 }
 

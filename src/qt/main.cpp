@@ -3,10 +3,8 @@
 
 #include "qt/display_check.h"
 #include "qt/game_window.h"
-#include "qt/label_font.h"
 #include "qt/leak_check.h"
 #include "qt/startup_steps.h"
-#include "shared/layout.h"
 
 namespace {
 
@@ -23,9 +21,6 @@ int RunGame(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(PORUKAMIN_APP_ID));
     porukamin::GameWindow window;
     porukamin::MarkStartupStep("window-made");
-    // Asked of the faces the window has already loaded for its texts.
-    porukamin::WarnIfNoJapaneseFont(porukamin::LabelFont(porukamin::layout::kCaptionFont.points));
-    porukamin::MarkStartupStep("font-warning");
     window.show();
     porukamin::MarkStartupStep("shown");
     return QApplication::exec();
