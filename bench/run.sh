@@ -22,9 +22,11 @@
 #              told): the game between series and while it awaits a guess,
 #              the bare window at rest; each window starts a settling time
 #              (3 s unless told) after the first frame or the target
-# (--startup-only: the start-up and memory rounds alone) and prints the table: figure, game, reference, ratio, target, met?. The X
-# probe, the player and the trace reader are those of tests/e2e, called
-# through lib/measure.py.
+# (with --startup-only, the start-up and memory rounds alone) and prints the
+# table: figure, game, reference, ratio, target, met?, what the reference is
+# and, with --against, the game against that commit's build. The X probe,
+# the player and the trace reader are those of tests/e2e, called through
+# lib/measure.py.
 # Figures and logs stay in build/release/bench-results/<time>/.
 # No figure is a pass or a fail: the exit status is 0 whenever it could
 # measure.
