@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# bench/run.sh [--runs N] [--idle-seconds S] [--settle-seconds S] [--pauses N] [--audio pulse|dummy] [--no-build]
+# bench/run.sh [--runs N] [--against COMMIT] [--startup-only] [--idle-seconds S] [--settle-seconds S] [--pauses N] [--audio pulse|dummy] [--no-build]
 #
 # The benchmarks of ﾎﾟﾙｶﾐﾝ against a bare Qt window, in one command. Builds
 # the release preset, starts its own Xvfb (and a private PulseAudio with a
 # null sink, so that the game's sound opens a real device), then runs N
 # interleaved rounds (7 unless told) of:
 #   start-up   process start to the first frame with content, game and bare
-#              window, watched from outside through X (xprobe start)
+#              window with the game's Japanese captions (and, with --against,
+#              the game built from COMMIT in a temporary worktree), watched
+#              from outside through X (xprobe start), in an order that turns
+#              with each round; and the game's own marks of its steps on
+#              the way
 #   memory     peak resident set (VmHWM) 1 s after that first frame
 #   pauses     error of the game's pause class while a window animates, and
 #              of a timerfd reference pause (bench_pauses)
 #   play       one play at five cards, fast, driven through the menus of the
 #              real window by the end-to-end tests' player: elapsed time of
 #              its animation against the sum of its pauses, from its trace
+#   close      a close request during the shuffle, to the end of the process
 #   idle       context switches of all threads over S seconds (10 unless
 #              told): the game between series and while it awaits a guess,
 #              the bare window at rest; each window starts a settling time
 #              (3 s unless told) after the first frame or the target
-# and prints the table: figure, game, reference, ratio, target, met?. The X
-# probe, the player and the trace reader are those of tests/e2e, called
-# through lib/measure.py.
+# (with --startup-only, the start-up and memory rounds alone) and prints the
+# table: figure, game, reference, ratio, target, met?, what the reference is
+# and, with --against, the game against that commit's build. The X probe,
+# the player and the trace reader are those of tests/e2e, called through
+# lib/measure.py.
 # Figures and logs stay in build/release/bench-results/<time>/.
 # No figure is a pass or a fail: the exit status is 0 whenever it could
 # measure.
@@ -34,6 +41,8 @@ idle_seconds=10
 pauses=36
 audio=pulse
 build=yes
+against=""
+startup_only=no
 # The sound closes its device 2 s after its last cue (and 2 s after it
 # loaded its cues, 150 ms after the first frame); the idle windows start once
 # that is done, so that they see the game at rest, not its closing down.
@@ -51,6 +60,8 @@ while [[ $# -gt 0 ]]; do
         --pauses) pauses=$2; shift 2 ;;
         --audio) audio=$2; shift 2 ;;
         --no-build) build=no; shift ;;
+        --against) against=$2; shift 2 ;;
+        --startup-only) startup_only=yes; shift ;;
         *) usage ;;
     esac
 done
@@ -76,10 +87,31 @@ build_release() {
     done
 }
 
+# The game as built from an earlier commit, in a worktree of its own that
+# is gone again once the program, its sound module and cues are copied out.
+earlier=""
+build_earlier() {
+    local commit=$1 tree
+    tree=$(mktemp -d /tmp/bench-earlier.XXXXXX) || return 1
+    local made=no
+    if git -C "$root" worktree add --detach "$tree/src" "$commit" >&2 &&
+        (cd "$tree/src" && cmake --preset release >/dev/null &&
+            cmake --build --preset release -j4 --target porukamin &&
+            { cmake --build --preset release -j4 --target porukamin_sound ||
+                echo "run.sh: no sound module at $commit; it runs silent" >&2; }) >&2; then
+        mkdir -p "$out/earlier" &&
+            cp -a "$tree/src/build/release/bin/." "$out/earlier/" && made=yes
+    fi
+    git -C "$root" worktree remove --force "$tree/src" >/dev/null 2>&1
+    rm -rf "$tree"
+    [[ $made == yes ]] && earlier=$out/earlier/porukamin
+}
+
 out=""
 results=""
+# record FIGURE SUBJECT VALUE [ROUND]
 record() {
-    [[ -n $3 ]] && echo "$1 $2 $3" >>"$results"
+    [[ -n $3 ]] && echo "$1 $2 $3${4:+ $4}" >>"$results"
 }
 
 clean_up() {
@@ -94,12 +126,54 @@ startup_run() {
     shift 2
     local name=$out/startup-$subject-$round
     if measure startup --hold-ms 1000 -- "$@" >"$name.txt" 2>"$name.log"; then
-        record startup_ms "$subject" "$(value_of "$name.txt" first_frame_ms)"
-        record mapped_ms "$subject" "$(value_of "$name.txt" mapped_ms)"
-        record vmhwm_kib "$subject" "$(value_of "$name.txt" vmhwm_kib)"
+        record startup_ms "$subject" "$(value_of "$name.txt" first_frame_ms)" "$round"
+        record mapped_ms "$subject" "$(value_of "$name.txt" mapped_ms)" "$round"
+        record startup_cpu_ms "$subject" "$(value_of "$name.txt" first_frame_cpu_ms)" "$round"
+        record vmhwm_kib "$subject" "$(value_of "$name.txt" vmhwm_kib)" "$round"
     else
         echo "run.sh: start-up of $subject not measured (round $round), see $name.log" >&2
     fi
+}
+
+# The game's own marks of its steps on the way to the first frame.
+steps_run() {
+    local round=$1
+    local name=$out/steps-$round key value
+    if measure steps -- "$game" >"$name.txt" 2>"$name.log"; then
+        while IFS='=' read -r key value; do
+            [[ $key == step_* ]] && record "$key" game "$value" "$round"
+        done <"$name.txt"
+    else
+        echo "run.sh: the game's steps not measured (round $round), see $name.log" >&2
+    fi
+}
+
+# A close request during the shuffle, to the end of the process.
+close_run() {
+    local round=$1
+    local name=$out/close-$round
+    if measure close --game "$game" --out "$out" --name "close-$round" \
+        >"$name.txt" 2>"$name.log"; then
+        record close_ms game "$(value_of "$name.txt" close_ms)" "$round"
+    else
+        echo "run.sh: the close of round $round not measured, see $name.log" >&2
+    fi
+}
+
+# Every program whose start-up is compared, in an order that turns with each
+# round, so that none is always the first after the others' ends.
+startup_round() {
+    local r=$1 i
+    local subjects=(game bare) commands=("$game" "$bare")
+    if [[ -n $earlier ]]; then
+        subjects+=(earlier)
+        commands+=("$earlier")
+    fi
+    local n=${#subjects[@]}
+    for ((i = 0; i < n; ++i)); do
+        local k=$(((i + r) % n))
+        startup_run "${subjects[k]}" "$r" "${commands[k]}"
+    done
 }
 
 pause_run() {
@@ -142,17 +216,14 @@ play_run() {
 run_round() {
     local r=$1
     echo "round $r of $runs" >&2
-    if ((r % 2)); then
-        startup_run game "$r" "$game"
-        startup_run bare "$r" "$bare"
-    else
-        startup_run bare "$r" "$bare"
-        startup_run game "$r" "$game"
-    fi
+    startup_round "$r"
     [[ -x $game_alone ]] && startup_run game_without_sound "$r" "$game_alone"
+    steps_run "$r"
+    [[ $startup_only == yes ]] && return
     pause_run game "$pauses" "$r"
     pause_run timerfd "$((pauses / 2))" "$r"
     [[ -x $game ]] && play_run "$r"
+    [[ -x $game ]] && close_run "$r"
     idle_bare_run "$r"
 }
 
@@ -161,6 +232,7 @@ print_header() {
     echo "machine: $(nproc) CPUs, $(uname -r), Qt $(pkg-config --modversion Qt6Core 2>/dev/null ||
         echo '?'), Xvfb 1280x1024x24, audio: $audio_in_use"
     echo "figures and logs: $out"
+    [[ -n $earlier ]] && echo "earlier build: $against ($(git -C "$root" log -1 --format='%h %s' "$against"))"
     echo
 }
 
@@ -179,6 +251,10 @@ main() {
     : >"$results"
     record idle_window_s setting "$idle_seconds"
     record idle_settle_s setting "$settle_seconds"
+    if [[ -n $against ]]; then
+        build_earlier "$against" ||
+            { echo "run.sh: $against did not build; no column against it" >&2; against=""; }
+    fi
 
     start_xvfb || exit 1
     runtime_dir=$(mktemp -d /tmp/bench-runtime.XXXXXX) && chmod 700 "$runtime_dir"
@@ -201,6 +277,7 @@ main() {
     # One start of each first, not counted: it fills the page cache.
     measure startup -- "$game" >/dev/null 2>&1
     measure startup -- "$bare" >/dev/null 2>&1
+    [[ -n $earlier ]] && measure startup -- "$earlier" >/dev/null 2>&1
 
     local r
     for ((r = 1; r <= runs; ++r)); do
@@ -208,7 +285,8 @@ main() {
     done
 
     print_header | tee "$out/table.txt"
-    python3 "$here/lib/report.py" "$results" | tee -a "$out/table.txt"
+    python3 "$here/lib/report.py" "$results" ${against:+"$(git -C "$root" rev-parse --short "$against")"} |
+        tee -a "$out/table.txt"
     [[ -s $results ]]
 }
 

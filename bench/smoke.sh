@@ -57,6 +57,16 @@ check "  ...with a first frame and a peak resident set" \
 check "  ...content no earlier than the mapped window" at_least "${first:-0}" "${mapped:-1e9}"
 check "  ...and ends the program it started" eval '! kill -0 "${pid:-0}" 2>/dev/null'
 
+# The marks of its steps, on the clock of the probe's start.
+python3 "$here/lib/measure.py" steps --xprobe "$xprobe" -- "$tools/bench_bare_window" \
+    >"$scratch/steps" 2>/dev/null
+check "the window's own marks of its steps are read" \
+    eval 'is_number "$(value_of "$scratch/steps" step_main)" &&
+          is_number "$(value_of "$scratch/steps" step_first-paint)"'
+check "  ...in order, and the first paint no later than the first frame seen" eval \
+    'at_least "$(value_of "$scratch/steps" step_first-paint)" "$(value_of "$scratch/steps" step_main)" &&
+     at_least "$(value_of "$scratch/steps" first_frame_ms)" "$(value_of "$scratch/steps" step_first-paint)"'
+
 # A window without its panels must never count as a first frame.
 "$xprobe" start --timeout-ms 1500 --client 417x266 --expect 16,200,FF8080 -- \
     "$tools/bench_bare_window" --no-panels >"$scratch/none" 2>/dev/null
@@ -98,6 +108,11 @@ check "  ...with both rests counted" eval \
     'is_number "$(value_of "$scratch/play-figures" idle_between_series)" &&
      is_number "$(value_of "$scratch/play-figures" idle_awaiting_guess)"'
 
+python3 "$here/lib/measure.py" close --xprobe "$xprobe" --game "$game" --out "$scratch" \
+    --name close >"$scratch/close" 2>"$scratch/close.log"
+check "a close request at the shuffle is timed to the end of the game" \
+    is_number "$(value_of "$scratch/close" close_ms)"
+
 # --- the log readers of run.sh ---------------------------------------------------
 figures() {
     python3 "$here/lib/measure.py" figures "$1" 2>/dev/null |
@@ -131,10 +146,21 @@ kill "$sleeper"
 check "context switches of a thread that ended meanwhile" \
     eval 'at_least "$(value_of "$scratch/ctxt" total)" 30 && test "$(value_of "$scratch/ctxt" threads)" = 1'
 
-python3 "$here/lib/report.py" "$here/testdata/results.txt" >"$scratch/table"
-check "report: start-up ratio 110/100 meets 1.15" \
-    grep -qE '^start-up to first frame \(ms\) +110\.0 +100\.0 +1\.100 +ratio ≤ 1\.15 +yes +2$' \
+python3 "$here/lib/report.py" "$here/testdata/results.txt" 1234abc >"$scratch/table"
+check "report: start-up is the median of each round's ratio (1.111, 1.091), which misses 1.05" \
+    grep -qE '^start-up to first frame \(ms\) +110\.0 +100\.0 +1\.101 +ratio ≤ 1\.05 +NO +2 +bare window, Japanese captions +1\.225$' \
     "$scratch/table"
+check "  ...against the earlier build (80 and 100 ms) in a column named by its commit" \
+    grep -qE '^figure .*reference is +vs 1234abc$' "$scratch/table"
+check "  ...and the two halves of the rounds are held side by side" \
+    grep -qE 'odd rounds 1\.111, even rounds 1\.091: they differ by 1\.9 %' "$scratch/table"
+check "report: the game's steps in the order they came, each with its own time" \
+    grep -qE '^  main +13\.0 +\+ 13\.0$' "$scratch/table"
+check "report: peak RSS 40/30 MiB misses 1.15" \
+    grep -qE '^peak RSS, frame \+ 1 s \(MiB\) +40\.0 +30\.0 +1\.333 +ratio ≤ 1\.15 +NO ' "$scratch/table"
+check "report: a close in 80 ms meets 200 ms; the cue onset row waits for its figures" \
+    eval "grep -qE '^close at the shuffle, to exit \(ms\) +80 .* ≤ 200 ms +yes ' '$scratch/table' &&
+          grep -qE '^cue onset, median \(ms\) +— ' '$scratch/table'"
 check "report: the largest pause error is the largest of all runs" \
     grep -qE '^pause error, largest \(ms\) +2\.500 +0\.400 .* NO ' "$scratch/table"
 check "report: 12720 ms against 12650 ms of pauses misses 0.5 %" \

@@ -20,7 +20,8 @@ if [[ "${1:-}" == "--test" ]]; then
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
              googletest icoutils
              emscripten nodejs
-             chromium)
+             chromium
+             libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 
 missing=()

@@ -12,6 +12,7 @@
 
 #include "bare_window/bare_window.h"
 #include "bare_window/panel_table.h"
+#include "qt/startup_steps.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: bench_bare_window [--paint-delay-ms N | --no-panels]\n");
         return 2;
     }
+    porukamin::MarkStartupStep("main");
     QApplication app(argc, argv);
+    porukamin::MarkStartupStep("application");
     bench::BareWindow window;
+    porukamin::MarkStartupStep("window-made");
     switch (options.mode) {
         case PanelMode::AtOnce:
             window.Table().ShowPanels();
@@ -58,5 +62,6 @@ int main(int argc, char* argv[]) {
             break;
     }
     window.show();
+    porukamin::MarkStartupStep("shown");
     return QApplication::exec();
 }

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
+
+#include "qt/startup_steps.h"
 
 namespace bench {
 
@@ -22,6 +25,13 @@ void PanelTable::ShowPanels() {
 void PanelTable::paintEvent(QPaintEvent* /*event*/) {
     if (!panels_shown_) {
         return;
+    }
+    if (!painted_) {
+        painted_ = true;
+        // The same marks as the game's, told when the game tells its own.
+        porukamin::MarkStartupStep("first-paint");
+        QTimer::singleShot(0, this, [] { porukamin::MarkStartupStep("first-paint-done"); });
+        QTimer::singleShot(150, this, [] { porukamin::TellStartupSteps(); });
     }
     QPainter painter(this);
     painter.setPen(Qt::NoPen);

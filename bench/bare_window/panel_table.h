@@ -32,6 +32,7 @@ class PanelTable final : public QWidget {
 
   private:
     bool panels_shown_ = false;
+    bool painted_ = false;
 };
 
 }  // namespace bench

@@ -6,6 +6,10 @@ X server of $DISPLAY. Each prints its figures as "key=value" lines.
   startup --xprobe P [--hold-ms N] -- PROGRAM [ARG...]
       process start to the mapped window and to the first frame with content,
       seen from outside; peak resident set N ms later (xprobe start)
+  steps --xprobe P [--hold-ms N] -- PROGRAM [ARG...]
+      the game's own marks of its steps on the way to the first frame
+      (QT_LOGGING_RULES="porukamin.startup.debug=true"), as ms after the
+      process start, beside the first frame seen from outside
   idle --xprobe P --seconds S --settle S -- PROGRAM [ARG...]
       context switches of the program at rest, S seconds from its first
       frame plus the settling time
@@ -13,6 +17,9 @@ X server of $DISPLAY. Each prints its figures as "key=value" lines.
       the game with its trace log on: idle between series, then one play at
       five cards, fast, chosen through its menus on the real window, up to the
       target; idle again while it awaits a guess; the play's figures
+  close --xprobe P --game G --out DIR --name N
+      a close request during the shuffle (fast), as the window manager sends
+      it for the close box: time from the request to the end of the process
   figures TRACE
       the play's figures from a saved trace log
   switches PID SECONDS
@@ -24,7 +31,9 @@ Exit status 1 when a figure could not be measured.
 import argparse
 import os
 import pathlib
+import re
 import signal
+import tempfile
 import sys
 import time
 
@@ -32,7 +41,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "
 
 from harness import Failure  # noqa: E402
 from player import Player  # noqa: E402
-from program import Program, read_trace  # noqa: E402
+from program import MEMORISE_TEXT, Program, read_trace  # noqa: E402
 from screen import MENU_CARDS, MENU_SPEED, Screen  # noqa: E402
 
 # Five cards, fast: 5 x 200 + 500 before the memorise message; then 4 x 200,
@@ -165,6 +174,24 @@ def startup(args):
         raise Failure("no first frame with content")
 
 
+def startup_steps(args):
+    """The program's marks ("step NAME MS" on the monotonic clock, told once
+    its first frame is out) as ms after xprobe started it."""
+    os.environ["QT_LOGGING_RULES"] = "porukamin.startup.debug=true"
+    with tempfile.TemporaryFile("w+", encoding="utf-8") as log:
+        status, figures = screen_of(args).start_timed(args.command, hold_ms=args.hold_ms,
+                                                      stderr=log)
+        log.seek(0)
+        marks = [line.split()[-2:] for line in log if " step " in f" {line}"]
+    if status != 0:
+        raise Failure("no first frame with content")
+    if not marks or "start_clock_ms" not in figures:
+        raise Failure("the program told no steps (not a build that marks them?)")
+    start = float(figures["start_clock_ms"])
+    say(**{f"step_{name}": f"{float(at) - start:.3f}" for name, at in marks},
+        first_frame_ms=figures["first_frame_ms"])
+
+
 def end(pid):
     """Ends a process that is not our child; returns once it has gone."""
     for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -222,6 +249,32 @@ def play(args):
     say(**figures)
 
 
+def close(args):
+    """A close request during the shuffle: the end of the process must not
+    wait for the rest of the animation. The end-to-end test of it checks
+    that nothing of the play runs afterwards; this is how long the end
+    takes."""
+    screen = screen_of(args, args.out)
+    audio = {"SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER")}
+    with Program(os.path.abspath(args.game), screen.display, args.out, name=args.name,
+                 environment=audio, leak_check=False) as program:
+        window = screen.main_window()
+        player = Player(screen, window, program)
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        start = player.start()
+        message = program.wait_line("message " + MEMORISE_TEXT, start)
+        player.answer_box()
+        # The first empty place after the turning down: a blink has begun.
+        program.wait_line(re.compile(r"^Pic[1-5] P06$"), message)
+        requested = time.monotonic()
+        window.request_close()
+        status = program.wait_exit(10)
+        took = time.monotonic() - requested
+    if status != 0:
+        raise Failure(f"the close request ended the game with status {status}")
+    say(close_ms=f"{took * 1000:.1f}")
+
+
 def figures(args):
     say(**play_figures(read_trace(args.trace)))
 
@@ -248,11 +301,17 @@ def parse():
         return sub
 
     command("startup", startup, program=True).add_argument("--hold-ms", type=int, default=0)
+    command("steps", startup_steps, program=True).add_argument("--hold-ms", type=int,
+                                                               default=600)
     command("idle", idle, program=True, rest=True)
     sub = command("play", play, rest=True)
     sub.add_argument("--game", required=True)
     sub.add_argument("--out", required=True)
     sub.add_argument("--name", default="play")
+    sub = command("close", close)
+    sub.add_argument("--game", required=True)
+    sub.add_argument("--out", required=True)
+    sub.add_argument("--name", default="close")
     command("figures", figures, xprobe=False).add_argument("trace")
     sub = command("switches", switches_of, xprobe=False)
     sub.add_argument("pid", type=int)

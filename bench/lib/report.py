@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""report.py RESULTS
+"""report.py RESULTS [EARLIER]
 
 Turns the figures that bench/run.sh collected (lines "<figure> <subject>
-<value>", subject "game", "bare" or "timerfd") into the closing table:
-figure, game, reference, ratio, target, met?. Medians over the runs, except
-the largest pause error, which is the largest of all runs.
+<value> [<round>]", subject "game", "bare", "timerfd", or "earlier" for a
+build of the commit EARLIER) into the closing table: figure, game,
+reference, ratio, target, met?, what the reference is, and with EARLIER the
+game against that build. Medians over the runs, except the largest pause
+error, which is the largest of all runs. Where the figures of two subjects
+carry their round, their ratio is the median of the ratios of each round,
+so that a round on a busy moment of the machine weighs on both sides alike.
 """
 
 import collections
@@ -14,14 +18,31 @@ import sys
 IDLE_ALLOWANCE_PER_S = 1  # wake-ups a second above the bare window's
 
 
+# The reference of each row, named in the table.
+BARE_WINDOW = "bare window, Japanese captions"
+
+
 def read(path):
+    """The figures by (figure, subject), in the order read, and the rounds
+    they were measured in where the line names one."""
     figures = collections.defaultdict(list)
+    rounds = collections.defaultdict(dict)
     with open(path, encoding="utf-8") as results:
         for line in results:
             parts = line.split()
-            if len(parts) == 3:
+            if len(parts) in (3, 4):
                 figures[(parts[0], parts[1])].append(float(parts[2]))
-    return figures
+            if len(parts) == 4:
+                rounds[(parts[0], parts[1])][parts[3]] = float(parts[2])
+    return figures, rounds
+
+
+def paired_ratio(rounds, figure, subject, reference):
+    """The median over the rounds of subject / reference in the same round;
+    None where no round holds both."""
+    mine, theirs = rounds.get((figure, subject), {}), rounds.get((figure, reference), {})
+    ratios = [mine[r] / theirs[r] for r in mine if theirs.get(r)]
+    return statistics.median(ratios) if ratios else None
 
 
 def fmt(value, digits):
@@ -29,8 +50,10 @@ def fmt(value, digits):
 
 
 class Table:
-    def __init__(self, figures):
+    def __init__(self, figures, rounds=None, earlier=None):
         self.figures = figures
+        self.rounds = rounds or {}
+        self.earlier = earlier
         self.rows = []
 
     def value(self, figure, subject, pick=statistics.median):
@@ -40,35 +63,50 @@ class Table:
     def runs(self, figure, subject):
         return len(self.figures.get((figure, subject), []))
 
-    def add(self, name, game, reference, digits, target_text, met, ratio=None, runs=0):
+    def add(self, name, game, reference, digits, target_text, met, ratio=None, runs=0,
+            reference_is="—", against_earlier=None):
         if ratio is None and game is not None and reference:
             ratio = game / reference
-        self.rows.append(
-            (
-                name,
-                fmt(game, digits),
-                fmt(reference, digits),
-                fmt(ratio, 3),
-                target_text,
-                "—" if met is None else ("yes" if met else "NO"),
-                str(runs),
-            )
-        )
+        row = [
+            name,
+            fmt(game, digits),
+            fmt(reference, digits),
+            fmt(ratio, 3),
+            target_text,
+            "—" if met is None else ("yes" if met else "NO"),
+            str(runs),
+            reference_is,
+        ]
+        if self.earlier:
+            row.append(fmt(against_earlier, 3))
+        self.rows.append(tuple(row))
 
-    def add_ratio_row(self, name, figure, digits, limit, scale=1.0):
+    def ratio(self, figure, subject, reference):
+        paired = paired_ratio(self.rounds, figure, subject, reference)
+        if paired is not None:
+            return paired
+        mine, theirs = self.value(figure, subject), self.value(figure, reference)
+        return mine / theirs if mine is not None and theirs else None
+
+    def add_ratio_row(self, name, figure, digits, limit=None, scale=1.0):
+        """A figure of the game against the bare window's; limit None: no
+        target, the figure only helps to read the others."""
         game, bare = self.value(figure, "game"), self.value(figure, "bare")
         game = None if game is None else game * scale
         bare = None if bare is None else bare * scale
-        met = None if game is None or not bare else game / bare <= limit
-        self.add(name, game, bare, digits, f"ratio ≤ {limit:g}", met,
-                 runs=self.runs(figure, "game"))
+        ratio = self.ratio(figure, "game", "bare")
+        met = None if ratio is None or limit is None else ratio <= limit
+        target = "—" if limit is None else f"ratio ≤ {limit:g}"
+        self.add(name, game, bare, digits, target, met, ratio=ratio,
+                 runs=self.runs(figure, "game"), reference_is=BARE_WINDOW,
+                 against_earlier=self.ratio(figure, "game", "earlier"))
 
     def add_pause_row(self, name, figure, limit, pick):
         game = self.value(figure, "game", pick)
         reference = self.value(figure, "timerfd", pick)
         met = None if game is None else game <= limit
         self.add(name, game, reference, 3, f"≤ {limit:g} ms", met,
-                 runs=self.runs(figure, "game"))
+                 runs=self.runs(figure, "game"), reference_is="timerfd pause")
 
     def add_play_row(self):
         elapsed = self.value("play_elapsed_ms", "game")
@@ -76,7 +114,24 @@ class Table:
         ratio = elapsed / pauses if elapsed is not None and pauses else None
         met = None if ratio is None else abs(ratio - 1) <= 0.005
         self.add("play animation, 5 cards fast (ms)", elapsed, pauses, 0,
-                 "within 0.5 %", met, ratio=ratio, runs=self.runs("play_elapsed_ms", "game"))
+                 "within 0.5 %", met, ratio=ratio, runs=self.runs("play_elapsed_ms", "game"),
+                 reference_is="its pauses' sum")
+
+    def add_close_row(self, limit_ms):
+        """A close request during the shuffle, to the end of the process."""
+        close = self.value("close_ms", "game")
+        met = None if close is None else close <= limit_ms
+        self.add("close at the shuffle, to exit (ms)", close, None, 0, f"≤ {limit_ms:g} ms", met,
+                 runs=self.runs("close_ms", "game"))
+
+    def add_cue_onset_row(self, limit_ms):
+        """From the input that starts a cue to its first sound at a null
+        sink's monitor, the median over the cues of a run. Its own benchmark
+        records cue_onset_median_ms; until it does, the row stays empty."""
+        median = self.value("cue_onset_median_ms", "game")
+        met = None if median is None else median <= limit_ms
+        self.add("cue onset, median (ms)", median, None, 1, f"≤ {limit_ms:g} ms", met,
+                 runs=self.runs("cue_onset_median_ms", "game"))
 
     def add_idle_row(self, name, figure):
         seconds = self.value("idle_window_s", "setting") or 10
@@ -84,10 +139,11 @@ class Table:
         game, bare = self.value(figure, "game"), self.value("idle", "bare")
         met = None if game is None or bare is None else game <= bare + allowance
         self.add(f"{name} ({seconds:g} s)", game, bare, 0, f"≤ bare + {allowance:g}", met,
-                 runs=self.runs(figure, "game"))
+                 runs=self.runs(figure, "game"), reference_is="bare window at rest")
 
     def print(self):
-        header = ("figure", "game", "reference", "ratio", "target", "met?", "runs")
+        header = ("figure", "game", "reference", "ratio", "target", "met?", "runs",
+                  "reference is") + ((f"vs {self.earlier}",) if self.earlier else ())
         widths = [max(len(row[i]) for row in [header] + self.rows) for i in range(len(header))]
         for row in [header] + self.rows:
             print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
@@ -96,7 +152,8 @@ class Table:
 def print_start_up_detail(table):
     """Where the start-up time goes: process start to the mapped window, and
     from there to the first frame with content, per program."""
-    subjects = [s for s in ("game", "game_without_sound", "bare") if table.runs("mapped_ms", s)]
+    subjects = [s for s in ("game", "game_without_sound", "earlier", "bare")
+                if table.runs("mapped_ms", s)]
     if not subjects:
         return
     print()
@@ -111,6 +168,41 @@ def print_start_up_detail(table):
         print(f"  {subject:<20} mapped {mapped:7.1f}  first frame {first:7.1f}  "
               f"mapped to frame {statistics.median(gaps):6.1f}  "
               f"peak RSS {fmt(None if peak is None else peak / 1024, 1):>6}  runs {len(gaps)}")
+    print_halves(table)
+    print_steps(table)
+
+
+def print_halves(table):
+    """The first frame's ratio to the bare window over the odd rounds and
+    over the even rounds apart: how far two runs of as many rounds as each
+    half would disagree."""
+    halves = []
+    for parity in (1, 0):
+        pick = {k: {r: v for r, v in by_round.items() if int(r) % 2 == parity}
+                for k, by_round in table.rounds.items()}
+        halves.append(paired_ratio(pick, "startup_ms", "game", "bare"))
+    if None in halves:
+        return
+    odd, even = halves
+    print(f"  first frame against the bare window, odd rounds {odd:.3f}, even rounds "
+          f"{even:.3f}: they differ by {abs(odd / even - 1) * 100:.1f} %")
+
+
+def print_steps(table):
+    """The game's own marks on the way to the first frame (steps, in the
+    order of their medians), as ms after the process start."""
+    steps = sorted((statistics.median(values), figure[len("step_"):])
+                   for (figure, subject), values in table.figures.items()
+                   if figure.startswith("step_") and subject == "game")
+    if not steps:
+        return
+    print()
+    print("start-up steps of the game (medians, ms after the process start; each step's")
+    print("time is since the step before)")
+    before = 0.0
+    for at, name in steps:
+        print(f"  {name:<24} {at:6.1f}  +{at - before:5.1f}")
+        before = at
 
 
 def print_pause_detail(table):
@@ -164,14 +256,18 @@ def print_idle_detail(table):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    table = Table(read(sys.argv[1]))
-    table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.15)
-    table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.3, scale=1 / 1024)
+    figures, rounds = read(sys.argv[1])
+    table = Table(figures, rounds, earlier=sys.argv[2] if len(sys.argv) == 3 else None)
+    table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.05)
+    table.add_ratio_row("  its processor time (ms)", "startup_cpu_ms", 1)
+    table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.15, scale=1 / 1024)
     table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
     table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)
     table.add_play_row()
+    table.add_close_row(200)
+    table.add_cue_onset_row(15)
     table.add_idle_row("idle switches, between series", "idle_between_series")
     table.add_idle_row("idle switches, awaiting a guess", "idle_awaiting_guess")
     table.print()

@@ -6,11 +6,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
+#include <string_view>
+#include <utility>
 
+#include "game/forwarding_frontend.h"
 #include "game/game.h"
 #include "game/version_record.h"
 #include "qt/fixed_size_window.h"
@@ -25,6 +31,7 @@
 #include "qt/label_font.h"
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
+#include "qt/startup_steps.h"
 #include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
@@ -36,11 +43,36 @@ namespace {
 
 constexpr int kAfterFirstFrameMs = 150;
 
-Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing) {
+// Logs "wait over" as each pause or message of the game ends, before the game
+// goes on from it: a test that acts once the game is back from a wait (a
+// click the input gate would drop while the chain still waits) waits on it.
+class WaitEndTracing final : public ForwardingFrontend {
+  public:
+    using ForwardingFrontend::ForwardingFrontend;
+
+    std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override {
+        return Inner().StartPause(ms, Told(std::move(resume)));
+    }
+    std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override {
+        return Inner().StartMessage(text, Told(std::move(resume)));
+    }
+
+  private:
+    static Resume Told(Resume resume) {
+        return [resume = std::move(resume)] {
+            qCDebug(lcTrace).noquote() << "wait over";
+            resume();
+        };
+    }
+};
+
+Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& wait_ends,
+                          std::unique_ptr<Frontend>& tracing) {
     if (!lcTrace().isDebugEnabled()) {
         return frontend;
     }
-    tracing = std::make_unique<TracingFrontend>(frontend, [](const std::string& line) {
+    wait_ends = std::make_unique<WaitEndTracing>(frontend);
+    tracing = std::make_unique<TracingFrontend>(*wait_ends, [](const std::string& line) {
         // One log line per call: line breaks inside a message are written as \r\n.
         QString text = QString::fromStdString(line);
         text.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
@@ -54,7 +86,9 @@ Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& tracing
 GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
       looks_(devicePixelRatioF()) {
+    MarkStartupStep("window-sound-and-looks");
     SetUpFrame();
+    MarkStartupStep("window-frame");
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                      [this] { CloseOnce(); });
     waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
@@ -62,11 +96,13 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
             keys_->Refresh();
         }
     });
-    game_ = std::make_unique<Game>(TracedIfLogging(*waits_, tracing_));
+    game_ = std::make_unique<Game>(TracedIfLogging(*waits_, wait_ends_, tracing_));
     ConnectCommands();
+    MarkStartupStep("window-game");
     gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
                                         [this] { return game_->Busy(); });
     keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *game_);
+    MarkStartupStep("window-keyboard");
     RunLoadHandler();
 }
 
@@ -90,12 +126,15 @@ void GameWindow::SetUpFrame() {
     const int height = layout::Pixels(layout::kClientHeightTwips);
     table->setFixedSize(width, height);
     BuildTable(*table, controls_);
+    MarkStartupStep("frame-table");
     setCentralWidget(table);
     table->installEventFilter(this);
 
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
+    MarkStartupStep("frame-menubar-made");
     BuildMenuBar(*bar, controls_);
+    MarkStartupStep("frame-menus");
     new OneSizeKeeper(*this, QSize(width, height + bar->heightForWidth(width)));
 }
 
@@ -133,6 +172,7 @@ void GameWindow::RunLoadHandler() {
     // The native window knows its frame, where the platform tells it before
     // the window is mapped; a window manager that frames it later says so.
     winId();
+    MarkStartupStep("load-native-window");
     new FrameWatch(*this, [this] { OnFrameChanged(); });
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         WatchScreen();
@@ -141,6 +181,7 @@ void GameWindow::RunLoadHandler() {
     WatchScreen();
     PlaceOnScreen();
     game_->OnLoad();
+    MarkStartupStep("load-handler");
 }
 
 void GameWindow::PlaceOnScreen() {
@@ -195,7 +236,17 @@ void GameWindow::CloseOnce() {
     close();
 }
 
+void GameWindow::TellIfNoJapaneseFont() {
+    if (font_checked_) {
+        return;
+    }
+    font_checked_ = true;
+    WarnIfNoJapaneseFont(controls_.prompt->font());
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
+    // A window closed before the check after its first frame still tells.
+    TellIfNoJapaneseFont();
     closing_ = true;
     game_->OnUnload();
     event->accept();
@@ -210,17 +261,22 @@ void GameWindow::showEvent(QShowEvent* event) {
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !sound_requested_) {
+        MarkStartupStep("first-paint");
+        QTimer::singleShot(0, this, [] { MarkStartupStep("first-paint-done"); });
         sound_requested_ = true;
         centralWidget()->removeEventFilter(this);
-        // The icon, the card art and the sound backend are not needed for the
-        // first frame: they are made a little after the first paint, so the
-        // window shows at once (the first paint may still wait for its window
-        // to be exposed before it reaches the screen). A start command that
-        // comes even sooner renders its looks and loads its sound itself.
+        // The font check, the icon, the card art and the sound backend are
+        // not needed for the first frame: they are made a little after the
+        // first paint, so the window shows at once (the first paint may still
+        // wait for its window to be exposed before it reaches the screen). A
+        // start command that comes even sooner renders its looks and loads
+        // its sound itself.
         QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
+            TellIfNoJapaneseFont();
             setWindowIcon(GameIcon());
             looks_.RenderAll();
             sound_->Preload();
+            TellStartupSteps();
         });
     }
     return QMainWindow::eventFilter(watched, event);

@@ -47,13 +47,16 @@ class GameWindow final : public QMainWindow {
     void WatchScreen();
     void FollowScreenScale();
     void CloseOnce();
+    // Warns once when the window's texts find no Japanese face.
+    void TellIfNoJapaneseFont();
 
     std::unique_ptr<CuePlayer> sound_;
     CardLooks looks_;
     GameWindowControls controls_;
     std::unique_ptr<GameWindowFrontend> frontend_;
-    std::unique_ptr<Frontend> waits_;    // tells keys_ when the game starts or ends a wait
-    std::unique_ptr<Frontend> tracing_;  // only while the trace log is on
+    std::unique_ptr<Frontend> waits_;      // tells keys_ when the game starts or ends a wait
+    std::unique_ptr<Frontend> wait_ends_;  // these two only while the trace log is on
+    std::unique_ptr<Frontend> tracing_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
     std::unique_ptr<KeyboardPlay> keys_;
@@ -61,6 +64,7 @@ class GameWindow final : public QMainWindow {
     QMetaObject::Connection screen_dpi_;  // of the screen the window is on
     bool closing_ = false;
     bool sound_requested_ = false;
+    bool font_checked_ = false;
 };
 
 }  // namespace porukamin

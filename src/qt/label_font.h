@@ -13,9 +13,13 @@ QFont LabelFont(qreal point_size);
 // serves the whole window instead of the system's fallback and ours.
 QFont WithJapaneseFallback(const QFont& font);
 
-// Tells on standard error, in one line, which packages to install when no
-// installed face covers Japanese: every text of the window would show as
-// empty boxes. The window works all the same.
-void WarnIfNoJapaneseFont();
+// Whether text in font, its fallbacks included, shows the game's kana and
+// kanji.
+bool DrawsJapanese(const QFont& font);
+
+// Tells on standard error, in one line, which packages to install when font
+// (the one the window draws with) finds no face for Japanese: every text of
+// the window would show as empty boxes. The window works all the same.
+void WarnIfNoJapaneseFont(const QFont& font);
 
 }  // namespace porukamin

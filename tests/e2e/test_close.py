@@ -2,11 +2,12 @@
 """Leaving at one kind of moment of the game, by a close request (as a
 window manager sends it when the player clicks the close box) or by a click
 on the exit command, the one input the window takes while the game
-animates. The program must be gone within 200 ms with status 0, and leave
-no window and no process behind. Its trace from the request on must hold
-nothing of the play: a close request runs the unload once (one stop of the
-sound, one close of the window); the exit command runs those two steps and
-then, as the window closes, the unload."""
+animates. The program must end with status 0 without waiting out the
+play, and leave no window and no process behind. Its trace from the request
+on must hold nothing of the play: a close request runs the unload once (one
+stop of the sound, one close of the window); the exit command runs those
+two steps and then, as the window closes, the unload. How fast it ends is
+the benchmarks' figure (bench/run.sh, the close at the shuffle)."""
 
 import os
 import re
@@ -18,7 +19,10 @@ from player import Player
 from program import MEMORISE_TEXT, Program
 from screen import MENU_EXIT, MENU_SPEED, Screen
 
-EXIT_WITHIN = 0.200  # seconds from the request to the end of the process
+# Every chain of the play ends in a message box or a guess that awaits the
+# player, so a close that waited for the play would never end; one that lets
+# the chain go ends in a small fraction of this even on a loaded machine.
+GONE_WITHIN = 10.0  # seconds from the request
 
 
 def reach_deal_pause(player):
@@ -110,13 +114,13 @@ def body(args):
             mark = program.count()
             requested = time.monotonic()
             leave(player, args.way)
-            status = program.wait_exit(5)
+            status = program.wait_exit(GONE_WITHIN)
             took = time.monotonic() - requested
             log(f"{args.way} at {args.moment}: status {status} after {took * 1000:.0f} ms")
+            require(status is not None,
+                    f"still running {GONE_WITHIN:.0f} s after the {args.way}: the close waits "
+                    f"for the play")
             require(status == 0, f"status {status} after the {args.way}")
-            require(took <= EXIT_WITHIN,
-                    f"the program took {took * 1000:.0f} ms to end, more than "
-                    f"{EXIT_WITHIN * 1000:.0f}")
             program.finish()
             check_trace_from(program, mark, args.way)
             left = program.session_members()

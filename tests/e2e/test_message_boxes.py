@@ -132,7 +132,8 @@ def play_with_miss(player, checks):
     box = screen.wait_message_box(window)
     checks.check(box, "miss")
     player.answer_box()
-    time.sleep(0.2)  # the guess is taken once the game is back from the box
+    # The guess is taken once the game is back from the box.
+    program.wait_line("wait over", miss, timeout=10)
     player.window.click_place(place)
     again = program.wait_line("message 発見です。", miss, timeout=10)
     box = screen.wait_message_box(window)

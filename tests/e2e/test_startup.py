@@ -2,12 +2,15 @@
 """Start-up where the machine lacks something: with no display to reach,
 the program says so in one line and exits with status 1 (no abort, no
 advice to reinstall); with no Japanese font, it names the packages to
-install in one line and opens its window all the same; with the usual
-fonts it says nothing at all."""
+install in one line (once, after its first frame or at its close if
+that comes sooner) and opens its window all the same; with the usual fonts
+it says nothing at all."""
 
 import os
+import select
 import subprocess
 import tempfile
+import time
 
 from harness import XServer, arguments, copy_program, log, require, run_test
 from program import LEAK_SUPPRESSIONS
@@ -51,15 +54,28 @@ def check_no_display(executable, scratch, display):
     log(f"{what}: status 1, one line")
 
 
-def run_window(executable, scratch, server, args, **settings):
-    """Runs the program until its window is up, closes it; returns its
-    stderr lines."""
+def read_line_within(stream, seconds):
+    """The next line of stream, or None once seconds have passed."""
+    ready, _, _ = select.select([stream], [], [], seconds)
+    return stream.readline().rstrip("\n") if ready else None
+
+
+def run_window(executable, scratch, server, args, wait_for=None, **settings):
+    """Runs the program until its window is up (and, with wait_for, until it
+    wrote that line to stderr), closes it; returns its stderr lines."""
     env = environment(scratch, DISPLAY=server.display, QT_QPA_PLATFORM="xcb", **settings)
     process = subprocess.Popen([executable], env=env, cwd=scratch, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    early = []
     try:
         screen = Screen(args.xprobe, server.display, args.artefacts)
         window = screen.main_window()
+        deadline = time.monotonic() + 10
+        while wait_for is not None and wait_for not in early:
+            line = read_line_within(process.stderr, max(0.0, deadline - time.monotonic()))
+            require(line is not None, f"no line {wait_for!r} while the window was open; "
+                    f"stderr so far: {early}")
+            early.append(line)
         window.request_close()
         _, stderr = process.communicate(timeout=10)
     finally:
@@ -67,7 +83,7 @@ def run_window(executable, scratch, server, args, **settings):
             process.kill()
             process.communicate()
     require(process.returncode == 0, f"the window closed with status {process.returncode}")
-    return stderr.splitlines()
+    return early + stderr.splitlines()
 
 
 def body(args):
@@ -81,10 +97,16 @@ def body(args):
         with open(fonts, "w") as out:
             out.write(LATIN_ONLY_FONTS.format(cache=os.path.join(scratch, "font-cache")))
         with XServer() as server:
-            lines = run_window(executable, scratch, server, args, FONTCONFIG_FILE=fonts)
-            require(lines == [NO_JAPANESE_FONT],
-                    f"with Latin fonts only, stderr {lines}, expected the one line")
-            log("Latin fonts only: one line, the window opened")
+            # The check waits for the first frame: the line comes while the
+            # window is open, and once only, also when the window is closed
+            # before the check was due.
+            for wait_for, when in ((NO_JAPANESE_FONT, "left open"), (None, "closed at once")):
+                lines = run_window(executable, scratch, server, args, wait_for=wait_for,
+                                   FONTCONFIG_FILE=fonts)
+                require(lines == [NO_JAPANESE_FONT],
+                        f"with Latin fonts only, window {when}: stderr {lines}, expected the "
+                        f"one line")
+                log(f"Latin fonts only, window {when}: one line, the window opened")
             lines = run_window(executable, scratch, server, args)
             require(lines == [], f"with the usual fonts, stderr {lines}, expected nothing")
             log("usual fonts: nothing on stderr")

@@ -4,9 +4,10 @@ speed: the time from each pause line of the trace to the next one (or to
 the message or prompt that ends the run of pauses) is the pause. Gaps that
 span a message box are the player's time and are left out.
 
-The figures are printed; the checks are loose on purpose: no gap may be
-shorter than its pause, and all of them together may exceed the pauses by
-at most 2 %. Precise figures are the benchmarks' business."""
+The figures are printed; the checks bound only what shows a fault: every
+pause of the play is there, in its order, and no gap is shorter than its
+pause. How far the gaps run over is the benchmarks' figure (bench/run.sh,
+the play animation against the sum of its pauses)."""
 
 import os
 import re
@@ -17,7 +18,6 @@ from player import Player
 from program import PLAY_OVER_TEXT, Program
 from screen import MENU_CARDS, MENU_SPEED, Screen
 
-TOTAL_SLACK = 0.02
 # Timestamps are logged in whole milliseconds: a gap may read 1 ms short.
 ROUNDING = 0.001
 _PAUSE = re.compile(r"^pause (\d+)$")
@@ -83,9 +83,6 @@ def body(args):
             f"the pauses of the play were {[ms for ms, _ in gaps]}, expected {expected}")
     short = [(ms, round(gap * 1000, 1)) for ms, gap in gaps if gap < ms / 1000 - ROUNDING]
     require(not short, f"gaps shorter than their pause: {short}")
-    require(measured <= wanted * (1 + TOTAL_SLACK),
-            f"the pauses took {measured:.3f} s together, more than {TOTAL_SLACK:.0%} over "
-            f"{wanted:.3f} s")
 
 
 if __name__ == "__main__":

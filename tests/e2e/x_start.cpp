@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -63,6 +64,22 @@ long PeakResidentKib(pid_t pid) {
     return -1;
 }
 
+// The processor time all threads of the process ran so far, in ms (the
+// kernel's scheduler statistics, in ns); negative where they cannot be read.
+double CpuMs(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    double ns = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ran = 0;
+        if (schedstat >> ran) {
+            ns += ran;
+        }
+    }
+    return error ? -1 : ns / 1e6;
+}
+
 void PrintMs(const char* key, Clock::time_point start) {
     std::printf("%s=%.3f\n", key,
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -101,6 +118,11 @@ Outcome WaitForFrame(const Display& display, pid_t pid, Clock::time_point start,
         }
         if (window.id != 0 && Shows(display, window, options)) {
             PrintMs("first_frame_ms", start);
+            // Less at the mercy of other work on the machine than the
+            // elapsed time: what the program itself ran on the way.
+            if (const double cpu = CpuMs(pid); cpu >= 0) {
+                std::printf("first_frame_cpu_ms=%.3f\n", cpu);
+            }
             return Outcome::Painted;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -129,6 +151,10 @@ int StartAndTime(const Display& display, const StartOptions& options) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     std::printf("pid=%d\n", static_cast<int>(pid));
+    // The start on the monotonic clock, in ms: the program's own timestamps
+    // on that clock tell how long after it each of its steps came.
+    std::printf("start_clock_ms=%.3f\n",
+                std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     std::fflush(stdout);
     const Outcome outcome = WaitForFrame(display, pid, start, options);
     if (outcome != Outcome::Painted) {

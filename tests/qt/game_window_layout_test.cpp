@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -116,8 +117,10 @@ class FormLayoutTest : public QObject {
         if (ground.isValid()) {
             QCOMPARE(label->palette().color(QPalette::Window), ground);
         }
-        QCOMPARE(label->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
-        QVERIFY(label->font().families().contains(QStringLiteral("IPAPGothic")));
+        // The first of the labels' faces that is installed, and no other:
+        // Debian's proportional IPA gothic here, which it draws with.
+        QCOMPARE(label->font().families(), QStringList{QStringLiteral("IPAPGothic")});
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAPGothic"));
         QCOMPARE(label->font().pointSizeF(), points);
         QVERIFY(label->font().bold());
         QCOMPARE(static_cast<int>(label->alignment()), alignment);
