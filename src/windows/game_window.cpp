@@ -16,6 +16,7 @@
 #include "shared/wait_watching_frontend.h"
 #include "shared/window_placement.h"
 #include "windows/control_ids.h"
+#include "windows/cue_sound.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
 #include "windows/place_annotations.h"
@@ -369,13 +370,14 @@ void GameWindow::PlaceOnScreen() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// What the first frame does not need: the card art and the places'
-// descriptions. A picture that is wanted sooner loads them itself.
+// What the first frame does not need: the card art, the cues and the
+// places' annotations. A picture that is wanted sooner loads them itself.
 void GameWindow::LoadDeferred() {
     if (!art_wanted_) {
         art_wanted_ = true;
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         art_.Load(dpi_);
+        sound_.Preload();
         StartPlaceAnnotations();
         for (std::size_t i = 0; i < places_.size(); ++i) {
             NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));
