@@ -17,7 +17,7 @@ if [[ "${1:-}" == "--test" ]]; then
              clang-format clang-tidy
              desktop-file-utils appstream lintian
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
-             googletest icoutils)
+             googletest icoutils nsis)
 fi
 
 missing=()

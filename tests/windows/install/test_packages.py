@@ -134,6 +134,14 @@ def play_first_deal(session, program, cwd):
         dealt = [game.wait_for(rf"^Pic{n} P\d+$") for n in (1, 2, 3)]
         message = game.wait_for(r"^message ")
         log(f"first deal: {', '.join(dealt)}; then {message}")
+        # The program says nothing of its files; what it hands PlaySound
+        # tells: the cue's bytes, read from beside it, or a stop (silence)
+        # where the file was not found.
+        played = game.cues_played()
+        require(played, "Wine's winmm trace shows no PlaySound for the cues")
+        silent = [cue for cue, found in played if not found]
+        require(not silent, f"cues played as silence (file not found?): {silent}")
+        log(f"cues played from their files: {len(played)}")
     finally:
         status = game.close()
     require(status == 0, f"the game ended with status {status}")

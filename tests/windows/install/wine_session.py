@@ -14,6 +14,10 @@ import time
 WINDOW_TITLE = "ﾎﾟﾙｶﾐﾝ"
 TRACE_SWITCH = "porukamin.trace.debug=true"
 TRACE_LINE = re.compile(r"^\d+\.\d{3} porukamin\.trace: (.*)$")
+# Wine's trace of a PlaySound call (WINEDEBUG=+winmm).
+PLAY_SOUND = re.compile(r"MULTIMEDIA_PlaySound pszSound='([0-9A-Fa-f]+)' hmod=\S+ "
+                        r"fdwSound=([0-9A-Fa-f]+)")
+SND_MEMORY = 0x4
 
 
 class Failure(Exception):
@@ -151,7 +155,9 @@ class Game:
         self.queue = queue.Queue()
         env = dict(session.env)
         # Wine hands WINEQT_LOGGING_RULES to the program as QT_LOGGING_RULES.
-        env.update(WINEQT_LOGGING_RULES=TRACE_SWITCH, QT_LOGGING_RULES=TRACE_SWITCH)
+        # Wine's own trace of winmm tells what each PlaySound got.
+        env.update(WINEQT_LOGGING_RULES=TRACE_SWITCH, QT_LOGGING_RULES=TRACE_SWITCH,
+                   WINEDEBUG="-all,+winmm")
         log(f"starting {program} (in {cwd})")
         self.process = subprocess.Popen(["wine", program], cwd=cwd, env=env,
                                         stdin=subprocess.DEVNULL,
@@ -180,6 +186,22 @@ class Game:
             match = TRACE_LINE.match(line)
             if match and wanted.search(match.group(1)):
                 return match.group(1)
+
+    def cues_played(self):
+        """For each `cue` trace line so far, what the next PlaySound call was
+        given: (cue line, whether it was a sound in memory)."""
+        played, cue = [], None
+        for line in self.lines:
+            match = TRACE_LINE.match(line)
+            if match and match.group(1).startswith("cue "):
+                cue = match.group(1)
+                continue
+            call = PLAY_SOUND.search(line)
+            if call and cue:
+                pointer, flags = int(call.group(1), 16), int(call.group(2), 16)
+                played.append((cue, pointer != 0 and bool(flags & SND_MEMORY)))
+                cue = None
+        return played
 
     def window(self):
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
