@@ -28,8 +28,9 @@ PROGRAM_FOLDER = {PROGRAM, *CUES, "README.txt", "LICENSE.txt"}
 # which no process of the user's can remove while it runs: the one thing it
 # leaves (and the temporary folder's own to clean).
 UNINSTALLER_COPY = re.compile(r"^users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un(_[A-Z])?\.exe)?$")
-# Keys that Wine itself rewrites while programs run.
-WINE_OWN_KEYS = (r"[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters",)
+# Wine's own settings and state, which Wine rewrites as programs run (its
+# sound driver's, once the game plays a cue; the desktop's parameters).
+WINE_OWN_KEYS = ("[HKEY_CURRENT_USER\\Software\\Wine\\", "[HKEY_CURRENT_USER\\Software\\Wine]")
 
 
 def parse_reg(text):
