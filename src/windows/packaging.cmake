@@ -7,15 +7,18 @@
 #   Start-menu entry, an entry in the installed programs (HKCU only) and an
 #   uninstaller that takes all of it away again.
 #
-# NSIS rather than an MSI from wixl: CPack has an NSIS generator, so one
-# `cpack` makes both packages from the same install rules, with no custom
-# step; Debian's makensis builds a Unicode installer of about 50 KiB of its
-# own; silent install and removal (/S) come with it; and a per-user install
-# is one line (RequestExecutionLevel user) where an MSI needs per-user
-# components with HKCU key paths for every file, which wixl's subset of WiX
-# handles poorly and which no Windows Installer here could check but Wine's.
+# NSIS rather than an MSI from wixl: CPack has an NSIS generator and no
+# wixl one, so one `cpack` makes both packages from the same install rules
+# with no custom step; the installer is a single .exe a little larger than
+# the .zip (about 0.1 MiB more); silent install and removal (/S) come with
+# it; and a per-user install is one line (RequestExecutionLevel user),
+# where a per-user MSI needs a component with an HKCU key path for every
+# file and folder, written by hand for wixl, which reads only a part of WiX.
+# What an MSI would do better: Windows Installer removes the package itself,
+# while an NSIS uninstaller runs from a copy of itself in %TEMP% that it
+# cannot remove (it stays there until the temporary folder is cleaned).
 # The installer's script is the project's own (installer/NSIS.template.in):
-# CPack's default one installs for all users under Program Files.
+# CPack's default one is made for an install under Program Files.
 
 set(PORUKAMIN_WINDOWS_PUBLISHER "The Porukamin developers")
 
