@@ -228,15 +228,20 @@ def main():
             print(f"FAIL: no package {package}", file=sys.stderr)
             return 1
     session = WineSession(args.scratch)
+    passed = False
     try:
         {"install": test_install, "portable": test_portable}[args.which](args, session, record)
+        passed = True
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
     finally:
-        session.close()
-    print("PASS")
-    return 0
+        # A failed test's prefix stays for a look.
+        session.close(keep=not passed)
+        if not passed:
+            print(f"the prefix stays in {session.prefix}", file=sys.stderr)
+    if passed:
+        print("PASS")
+    return 0 if passed else 1
 
 
 if __name__ == "__main__":

@@ -47,7 +47,8 @@ class WineSession:
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                         HOME=home, XDG_DATA_HOME=os.path.join(home, "share"),
                         XDG_CONFIG_HOME=os.path.join(home, "config"),
-                        XDG_CACHE_HOME=os.path.join(home, "cache"))
+                        XDG_CACHE_HOME=os.path.join(home, "cache"),
+                        XDG_RUNTIME_DIR=os.path.join(self.scratch, "runtime"))
         self.xvfb = None
         self.display = None
 
@@ -55,6 +56,7 @@ class WineSession:
     def boot(self):
         shutil.rmtree(self.scratch, ignore_errors=True)
         os.makedirs(self.env["HOME"])
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         started = time.monotonic()
         self.run(["wineboot", "--init"], timeout=240)
         self.settle()
@@ -137,13 +139,17 @@ class WineSession:
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
 
-    def close(self):
+    def close(self, keep):
+        """Ends the prefix's programs and the display; the scratch folder (a
+        prefix is about 700 MB) stays only when keep says so."""
         if os.path.isdir(self.prefix):
             self.run(["wineserver", "-k"], check=False, timeout=60)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait(timeout=30)
             self.xvfb = None
+        if not keep:
+            shutil.rmtree(self.scratch, ignore_errors=True)
 
 
 class Game:
