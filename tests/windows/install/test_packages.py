@@ -2,13 +2,17 @@
 """The Windows packages as a player meets them, under Wine, each in a fresh
 prefix of its own:
 
-  install   the installer run silently; the installed files, the Start-menu
-            shortcut and the entry of the installed programs; the game
-            started from where it was installed; the uninstaller, found
-            through that entry and run silently; then nothing of the game
-            left in the prefix, in files or in the registry.
+  install   the installer, which asks for no administrator, run silently;
+            the installed files, the Start-menu shortcut and the entry of
+            the installed programs; the game started from where it was
+            installed; the uninstaller, found through that entry and run
+            silently; then nothing of the game left in the prefix, in files
+            or in the registry.
   portable  the .zip's contents, unpacked into a folder with a Japanese name
-            and started there from another current folder."""
+            and started there from another current folder.
+
+Each game plays its first deal, and the cues it plays must be the files
+beside it, not silence."""
 
 import argparse
 import json
@@ -16,6 +20,8 @@ import os
 import re
 import sys
 import zipfile
+
+import pefile
 
 from shell_link import ShellLink
 from wine_session import Failure, Game, WineSession, log, require
@@ -64,6 +70,23 @@ def registry_sections(text):
         elif current and line.strip():
             sections[current].append(line)
     return sections
+
+
+def requested_level(executable):
+    """The execution level an executable's manifest asks Windows for."""
+    pe = pefile.PE(executable)
+    manifest_type = pefile.RESOURCE_TYPE["RT_MANIFEST"]
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id != manifest_type:
+            continue
+        for name in kind.directory.entries:
+            for language in name.directory.entries:
+                data = language.data.struct
+                text = pe.get_data(data.OffsetToData, data.Size).decode("utf-8", "replace")
+                match = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', text)
+                if match:
+                    return match.group(1)
+    return None
 
 
 def check_program_folder(folder, zip_program):
@@ -152,6 +175,10 @@ def test_install(args, session, record):
     with zipfile.ZipFile(args.zip) as archive:
         zip_program = next(archive.read(n) for n in archive.namelist()
                            if n.endswith("/" + PROGRAM))
+    # No administrator: Windows starts the installer with the player's rights,
+    # without asking (Wine, whose programs may write anywhere, would not tell).
+    level = requested_level(args.installer)
+    require(level == "asInvoker", f"the installer asks to run {level!r}, not as invoked")
     session.boot()
     files_before = session.files()
     registry_before = registry_sections(session.export("HKCU"))
