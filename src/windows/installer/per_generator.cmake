@@ -1,0 +1,5 @@
+# Read by cpack once for each package it makes: the .zip keeps its top
+# folder, the installer puts the files straight into the folder it installs.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()
