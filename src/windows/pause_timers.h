@@ -1,0 +1,72 @@
+#pragma once
+
+// The game's pauses on waitable timers, and the program's message loop that
+// waits on them and on the window's messages at once. A pause ends from the
+// loop, never from inside StartPause.
+//
+// A high-resolution waitable timer (Windows 10 1803 and later) wakes the
+// loop within a fraction of a millisecond; where there is none, a plain
+// waitable timer with the system's timer resolution raised to 1 ms. Each
+// wake is checked against the performance counter, and a timer that fired
+// early is set again for what is left.
+//
+// The system's own modal loops (a menu being walked, the window being
+// moved) do not run this loop: the window calls FireDue() from a WM_TIMER
+// meanwhile, so that no pause stalls.
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/frontend.h"
+
+namespace porukamin::win {
+
+class PauseTimers {
+  public:
+    // Takes a message before it is dispatched; true when it was handled
+    // (or dropped) and must not be dispatched.
+    using MessageFilter = std::function<bool(MSG& message)>;
+
+    PauseTimers();
+    ~PauseTimers();
+    PauseTimers(const PauseTimers&) = delete;
+    PauseTimers& operator=(const PauseTimers&) = delete;
+
+    // A pause of ms milliseconds; resume is called from the loop once it is
+    // over, unless the returned wait was destroyed first.
+    std::unique_ptr<PendingWait> StartPause(int ms, Frontend::Resume resume);
+
+    // Whether a pause is running.
+    bool Pending() const { return !pauses_.empty(); }
+
+    // Ends every pause whose time is up, calling its resume.
+    void FireDue();
+
+    // Runs the message loop until WM_QUIT; returns its exit code.
+    int RunLoop(const MessageFilter& filter);
+
+    // Whether the timers are high-resolution ones (for the record).
+    bool HighResolution() const { return high_resolution_; }
+
+    class Pause;
+
+  private:
+    friend class Pause;
+
+    HANDLE NewTimer();
+    void Remove(Pause* pause);
+    // Ends the pause if its time is up; true when it did.
+    bool FireIfDue(Pause* pause);
+    // Whether a pause's timer has fired.
+    bool AnyFired() const;
+
+    std::vector<Pause*> pauses_;  // the running pauses, in the order they began
+    LARGE_INTEGER frequency_{};
+    bool high_resolution_ = true;
+    bool raised_resolution_ = false;
+};
+
+}  // namespace porukamin::win

@@ -1,0 +1,78 @@
+#include "windows/trace_log.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "shared/tracing_frontend.h"
+
+namespace porukamin::win {
+
+namespace {
+
+constexpr std::wstring_view kRulesVariable = L"QT_LOGGING_RULES";
+constexpr std::wstring_view kTraceRule = L"porukamin.trace.debug=true";
+
+// The time stamps count from the program's start.
+const LARGE_INTEGER kStart = [] {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now;
+}();
+
+double SecondsSinceStart() {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - kStart.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+void WriteLine(const std::string& line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", SecondsSinceStart());
+    const std::string text = stamp + TraceText(line) + "\n";
+    // Unbuffered: each line is out as soon as it is written.
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
+
+bool TraceRequested() {
+    const DWORD length = GetEnvironmentVariableW(kRulesVariable.data(), nullptr, 0);
+    if (length == 0) {
+        return false;
+    }
+    std::wstring rules(length, L'\0');
+    rules.resize(GetEnvironmentVariableW(kRulesVariable.data(), rules.data(), length));
+    return rules.find(kTraceRule) != std::wstring::npos;
+}
+
+std::string TraceText(const std::string& line) {
+    std::string text = "porukamin.trace: ";
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "\r\n") == 0) {
+            text += "\\r\\n";
+            ++i;
+        } else {
+            text += line[i];
+        }
+    }
+    return text;
+}
+
+std::unique_ptr<Frontend> TracedFrontend(Frontend& inner) {
+    if (!TraceRequested()) {
+        return nullptr;
+    }
+    return std::make_unique<TracingFrontend>(inner, WriteLine);
+}
+
+}  // namespace porukamin::win

@@ -1,0 +1,43 @@
+#pragma once
+
+// The game core's view of the Windows program: pictures, captions, menus,
+// sound, pauses, messages and the random source.
+
+#include "game/frontend.h"
+#include "shared/clock_random.h"
+
+namespace porukamin::win {
+
+class CueSound;
+class GameWindow;
+class PauseTimers;
+
+class WindowFrontend final : public Frontend {
+  public:
+    WindowFrontend(GameWindow& window, PauseTimers& timers, CueSound& sound);
+
+    void SetPicture(Place place, Stock look) override;
+    void SetCounterText(Counter counter, std::string_view text) override;
+    void SetPromptVisible(bool visible) override;
+    void SetMenuEnabled(Menu menu, bool enabled) override;
+    void SetChecked(SettingsMenu array, int index, bool checked) override;
+
+    void PlayCue(Cue cue) override;
+    void StopSound() override;
+
+    std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
+    std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
+
+    void Reseed() override;
+    double NextRandom() override;
+
+    void CloseWindow() override;
+
+  private:
+    GameWindow& window_;
+    PauseTimers& timers_;
+    CueSound& sound_;
+    ClockRandom random_;
+};
+
+}  // namespace porukamin::win
