@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the build's Wine prefix for the Windows program's tests once,
 before they run (they share it), and clears the sessions that tests
-killed by a timeout may have left behind.
+killed by a timeout may have left behind (older than any test may run).
 
 prefix_setup.py PREFIX"""
 
@@ -9,8 +9,11 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 from wine import make_prefix, wine_environment
+
+STALE_AFTER = 3600  # seconds
 
 
 def clear_sessions(prefix):
@@ -19,8 +22,10 @@ def clear_sessions(prefix):
         return
     for name in os.listdir(sessions):
         left = os.path.join(sessions, name)
+        if time.time() - os.path.getmtime(left) < STALE_AFTER:
+            continue
         subprocess.run(["wineserver", "--kill"], env=wine_environment(left),
-                       capture_output=True, timeout=30)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         shutil.rmtree(left, ignore_errors=True)
 
 

@@ -47,6 +47,13 @@ inline std::string Quote(std::wstring_view text) {
     return out + "\"";
 }
 
+// Four numbers as a JSON array.
+inline std::string Rect(long a, long b, long c, long d) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", a, b, c, d);
+    return text;
+}
+
 inline std::string Bool(bool value) {
     return value ? "true" : "false";
 }

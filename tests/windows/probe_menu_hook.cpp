@@ -21,8 +21,7 @@ std::string ItemRect(HWND owner, HMENU menu, int index) {
     if (!GetMenuItemRect(owner, menu, static_cast<UINT>(index), &r) || r.right <= r.left) {
         return "null";
     }
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+    return probe::Rect(r.left, r.top, r.right, r.bottom);
 }
 
 std::string Item(HWND owner, HMENU menu, int index) {
@@ -35,7 +34,8 @@ std::string Item(HWND owner, HMENU menu, int index) {
     if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info)) {
         return "null";
     }
-    std::string json = "{\"caption\":" + probe::Quote(caption);
+    std::string json = "{\"caption\":";
+    json += probe::Quote(caption);
     json += ",\"id\":" + std::to_string(info.wID);
     json += ",\"enabled\":" + probe::Bool((info.fState & (MFS_DISABLED | MFS_GRAYED)) == 0);
     json += ",\"checked\":" + probe::Bool((info.fState & MFS_CHECKED) != 0);
@@ -51,7 +51,10 @@ std::string MenuItems(HWND owner, HMENU menu) {
     std::string json = "[";
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
-        json += (i > 0 ? "," : "") + Item(owner, menu, i);
+        if (i > 0) {
+            json += ",";
+        }
+        json += Item(owner, menu, i);
     }
     return json + "]";
 }

@@ -30,8 +30,7 @@ constexpr const wchar_t* kTitle = L"ﾎﾟﾙｶﾐﾝ";
 using probe::Quote;
 
 std::string Rect(const RECT& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+    return probe::Rect(r.left, r.top, r.right, r.bottom);
 }
 
 std::wstring Text(HWND window) {
@@ -153,11 +152,14 @@ std::string Focus(HWND window) {
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
         return "null";
     }
-    return "{\"active\":" + Handle(info.hwndActive) + ",\"focus\":" + Handle(info.hwndFocus) +
-           ",\"capture\":" + Handle(info.hwndCapture) +
-           ",\"menu_owner\":" + Handle(info.hwndMenuOwner) +
-           ",\"in_menu_mode\":" + Bool((info.flags & GUI_INMENUMODE) != 0) +
-           ",\"popup_menu\":" + Bool((info.flags & GUI_POPUPMENUMODE) != 0) + "}";
+    std::string json = "{\"active\":";
+    json += Handle(info.hwndActive);
+    json += ",\"focus\":" + Handle(info.hwndFocus);
+    json += ",\"capture\":" + Handle(info.hwndCapture);
+    json += ",\"menu_owner\":" + Handle(info.hwndMenuOwner);
+    json += ",\"in_menu_mode\":" + Bool((info.flags & GUI_INMENUMODE) != 0);
+    json += ",\"popup_menu\":" + Bool((info.flags & GUI_POPUPMENUMODE) != 0);
+    return json + "}";
 }
 
 std::vector<HWND> TopLevels() {
@@ -204,8 +206,7 @@ std::string Snapshot(const std::wstring& title, MenuReader& menus) {
         json += ",\"style\":" + std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
         json += ",\"dpi\":" + std::to_string(DpiOf(window));
         json += ",\"outer\":" + Rect(outer);
-        json += ",\"client\":[" + std::to_string(origin.x) + "," + std::to_string(origin.y) + "," +
-                std::to_string(client.right) + "," + std::to_string(client.bottom) + "]";
+        json += ",\"client\":" + probe::Rect(origin.x, origin.y, client.right, client.bottom);
         json += ",\"focus\":" + Focus(window);
         json += ",\"children\":" + Children(window);
         json += ",\"menu\":" + (IsWindowVisible(window) ? menus.Read(window) : "null");

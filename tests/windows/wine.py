@@ -25,6 +25,11 @@ DIALOG_FACES = ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "MS UI Gothic", "Seg
 JAPANESE_FACE = "IPAPGothic"
 FONT_REPLACEMENTS = r"HKCU\Software\Wine\Fonts\Replacements"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+USER_ENVIRONMENT = r"HKCU\Environment"
+# The program's trace switch, as on Linux. Wine keeps every QT_ variable of
+# the Unix environment from Windows programs; the user's environment in
+# the registry reaches them.
+TRACE_VARIABLE, TRACE_RULE = "QT_LOGGING_RULES", "porukamin.trace.debug=true"
 
 _READY = ".porukamin-ready"
 _LINK_FROM = 64 * 1024  # files at least this large are linked into a session, not copied
@@ -36,18 +41,24 @@ def wine_environment(prefix, display=None):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("WINE", "DISPLAY", "WAYLAND_"))}
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    # Wine reads file names in the locale's encoding: UTF-8, whatever the
+    # machine's, so that a Japanese folder name is the same name on both sides.
+    env["LC_ALL"] = "C.UTF-8"
     if display:
         env["DISPLAY"] = display
     return env
 
 
 def _run(command, env, timeout=120, what=None):
-    done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=timeout)
-    if done.returncode != 0:
-        raise Failure(f"{what or ' '.join(command)} failed with {done.returncode}: "
-                      f"{done.stderr.decode('utf-8', 'replace').strip()[-400:]}")
-    return done
+    # Into a file, not a pipe: a wineserver that the command starts keeps
+    # its output open long after the command ended.
+    with tempfile.TemporaryFile() as errors:
+        done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=errors, timeout=timeout)
+        if done.returncode != 0:
+            errors.seek(0)
+            raise Failure(f"{what or ' '.join(command)} failed with {done.returncode}: "
+                          f"{errors.read().decode('utf-8', 'replace').strip()[-400:]}")
 
 
 def reg_add(env, key, name, value, kind="REG_SZ"):
@@ -99,10 +110,11 @@ def copy_prefix(prefix, destination):
 
 class WineSession:
     """A private copy of the prefix with its own wineserver, on display.
-    dpi sets the prefix's screen density (LogPixels) before anything runs.
+    dpi sets the prefix's screen density (LogPixels) before anything runs;
+    trace turns the program's trace on for every program of the session.
     stop() ends every Windows process of the session and removes it."""
 
-    def __init__(self, prefix, display, dpi=None):
+    def __init__(self, prefix, display, dpi=None, trace=True):
         make_prefix(prefix)
         sessions = os.path.join(os.path.dirname(os.path.abspath(prefix)), "sessions")
         os.makedirs(sessions, exist_ok=True)
@@ -115,6 +127,8 @@ class WineSession:
         _run(["wineserver", "--persistent"], self.env, what="wineserver --persistent")
         if dpi is not None:
             reg_add(self.env, DESKTOP_KEY, "LogPixels", dpi, kind="REG_DWORD")
+        if trace:
+            reg_add(self.env, USER_ENVIRONMENT, TRACE_VARIABLE, TRACE_RULE)
 
     def environment(self, **extra):
         env = dict(self.env)
@@ -122,9 +136,9 @@ class WineSession:
         return env
 
     def run(self, *command, timeout=60, cwd=None):
-        """Runs a Windows program (or wine's own tools) to its end."""
-        return subprocess.run(["wine", *command], env=self.env, cwd=cwd, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout)
+        """Runs a Windows program (or wine's own tools) to its end; fails
+        unless it ends with status 0."""
+        _run(["wine", *command], self.env, timeout=timeout)
 
     def windows_path(self, path):
         """The Windows name of a path on this machine (Z: is the root)."""
@@ -149,10 +163,9 @@ class WineSession:
         return found
 
     def stop(self):
-        subprocess.run(["wineserver", "--kill"], env=self.env, stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=30)
-        subprocess.run(["wineserver", "--wait"], env=self.env, stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=30)
+        for step in ("--kill", "--wait"):
+            subprocess.run(["wineserver", step], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
     def __enter__(self):

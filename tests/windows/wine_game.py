@@ -17,6 +17,7 @@ from wine import WineSession
 
 EXE = "porukamin.exe"
 CUES = [f"k0{i}.wav" for i in range(5)]
+STARTED_HERE = "started here"
 
 
 def arguments(extra=None):
@@ -70,20 +71,22 @@ def start(args, session, executable, name="game", cwd=None, command=None):
 
 
 @contextmanager
-def game(args, folder_name="game", dpi=None, openbox=False, cwd=None, prepare=None,
-         command=None):
+def game(args, folder_name="game", dpi=None, openbox=False, prepare=None, command=None):
     """The whole frame: yields a Game whose program runs and whose window is
-    up. prepare(folder) may change the copied folder before the start;
-    command(session, executable) may give the command line to start it
-    with."""
+    up. The program is started from a folder of its own beside the
+    program's ("started here"). prepare(folder, started_here) may change
+    either before the start; command(session, executable) may give the
+    command line to start it with."""
     with desktop(args, dpi, openbox) as (server, session), \
             tempfile.TemporaryDirectory(prefix="wine-game-") as scratch:
         folder = os.path.join(scratch, folder_name)
         executable = copy_game(args, folder)
+        started_here = os.path.join(scratch, STARTED_HERE)
+        os.makedirs(started_here)
         if prepare:
-            prepare(folder)
+            prepare(folder, started_here)
         line = command(session, executable) if command else None
-        with start(args, session, executable, cwd=cwd or scratch, command=line) as program, \
+        with start(args, session, executable, cwd=started_here, command=line) as program, \
                 WinProbe(args.probe, session) as probe:
             hands = Input(server.display, args.xprobe, args.artefacts)
             probe.wait_game()
