@@ -169,10 +169,15 @@ def check_series(lines, cards, speed, clicks_per_play, faces="numbers"):
         observed = lines[begin:end]
         chance = read_chance(observed, cards, faces)
         expected = model.play(number, chance, clicks_per_play[number - 1])
-        if observed != expected:
-            at = next((i for i, (a, b) in enumerate(zip(observed, expected)) if a != b),
-                      min(len(observed), len(expected)))
-            raise Failure(f"play {number}: line {at} of the play is "
-                          f"{observed[at:at + 3]!r}, the rules give {expected[at:at + 3]!r} "
-                          f"(after {observed[max(0, at - 3):at]!r})")
+        compare(observed, expected, f"play {number}")
     return model.hits
+
+
+def compare(observed, expected, what):
+    """Fails at the first line where observed and expected part."""
+    if observed == expected:
+        return
+    at = next((i for i, (a, b) in enumerate(zip(observed, expected)) if a != b),
+              min(len(observed), len(expected)))
+    raise Failure(f"{what}: line {at} is {observed[at:at + 3]!r}, the rules give "
+                  f"{expected[at:at + 3]!r} (after {observed[max(0, at - 3):at]!r})")

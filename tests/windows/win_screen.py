@@ -162,15 +162,19 @@ class Box:
 class WinProbe:
     """win_probe running beside the game in the same Wine session."""
 
-    def __init__(self, probe_exe, session):
+    def __init__(self, probe_exe, session, log_path=None):
         self.probe_exe = probe_exe
         self.session = session
         self.process = None
+        self.log_path = log_path
 
     def _start(self):
+        errors = open(self.log_path, "ab") if self.log_path else subprocess.DEVNULL
         self.process = subprocess.Popen(["wine", self.probe_exe, "serve"], env=self.session.env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=errors)
+        if self.log_path:
+            errors.close()
 
     def snapshot(self):
         if self.process is None or self.process.poll() is not None:
@@ -179,7 +183,8 @@ class WinProbe:
         self.process.stdin.flush()
         line = self.process.stdout.readline()
         if not line:
-            raise Failure(f"win_probe ended with {self.process.wait()}")
+            raise Failure(f"win_probe ended with {self.process.wait()} (its output: "
+                          f"{self.log_path})")
         return Snapshot(json.loads(line))
 
     def wait(self, until, what, timeout=15.0):

@@ -87,7 +87,7 @@ def game(args, folder_name="game", dpi=None, openbox=False, prepare=None, comman
             prepare(folder, started_here)
         line = command(session, executable) if command else None
         with start(args, session, executable, cwd=started_here, command=line) as program, \
-                WinProbe(args.probe, session) as probe:
+                WinProbe(args.probe, session, os.path.join(args.artefacts, "win_probe.txt")) as probe:
             hands = Input(server.display, args.xprobe, args.artefacts)
             probe.wait_game()
             yield Game(session, program, probe, hands, folder)

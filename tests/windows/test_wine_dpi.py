@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The Windows program at a screen density above 96 DPI (the prefix's
+LogPixels), as a player with a 125, 150 or 200 % display sees it:
+
+- the client area is 417 × 266 pixels times the scale, every place 64 × 89
+  times the scale;
+- the card art is crisp: each face of the deal, taken from the screen
+  inside its place's frame, is the SVG drawing rendered afresh at that
+  size, not a smaller picture stretched;
+- no label's text is cut off: the ink of the prompt, the two captions and
+  the two counters stays inside its window, clear of the right and lower
+  edges that would cut it."""
+
+import os
+import re
+import subprocess
+
+from harness import log, require
+from play_model import face_value
+from program import MEMORISE_TEXT
+from screen import MENU_SPEED, Picture
+from win_screen import ids, place_id
+from wine_game import arguments, game, run
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.join(HERE, os.pardir, os.pardir, "assets", "art")
+CONVERT = "/usr/bin/convert"
+CARD_WIDTH, CARD_HEIGHT, FRAME = 60, 85, 2
+# Mean difference per channel (0..255) between the screen and the fresh
+# render: the same picture drawn at the same place differs by nothing but
+# rounding of its transparent edges.
+CRISP_WITHIN = 3.0
+
+
+def scaled(pixels, dpi):
+    return (pixels * dpi + 48) // 96
+
+
+def screen_picture(g, label):
+    """The whole screen as a Picture (and a PNG artefact)."""
+    path = os.path.join(g.hands.artefacts, f"{label}.ppm")
+    done = subprocess.run([g.hands.xprobe, "shot", "root", path], env=g.hands.env,
+                          capture_output=True, text=True)
+    require(done.returncode == 0, f"xprobe shot: {done.stderr.strip()}")
+    g.hands.screenshot(label)
+    return Picture(path)
+
+
+def rendered(svg, width, height, folder):
+    """The SVG drawing rendered at width × height, on the place's own green."""
+    png = os.path.join(folder, f"{os.path.basename(svg)}-{width}x{height}.png")
+    ppm = png[:-4] + ".ppm"
+    subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-o", png, svg],
+                   check=True)
+    subprocess.run([CONVERT, png, "-background", "rgb(0,128,0)", "-flatten", ppm], check=True)
+    return Picture(ppm)
+
+
+def stretched(svg, width, height, folder):
+    """The drawing at 96 DPI, stretched to width × height: what blurred art looks like."""
+    small = os.path.join(folder, f"{os.path.basename(svg)}-small.png")
+    ppm = os.path.join(folder, f"{os.path.basename(svg)}-stretched.ppm")
+    subprocess.run(["rsvg-convert", "-w", str(CARD_WIDTH), "-h", str(CARD_HEIGHT), "-o", small,
+                    svg], check=True)
+    subprocess.run([CONVERT, small, "-background", "rgb(0,128,0)", "-flatten", "-resize",
+                    f"{width}x{height}!", ppm], check=True)
+    return Picture(ppm)
+
+
+def difference(screen, left, top, picture):
+    total = 0
+    for y in range(picture.height):
+        row = screen.area(left, top + y, picture.width, 1)
+        want = picture.area(0, y, picture.width, 1)
+        total += sum(abs(a - b) for p, q in zip(row, want) for a, b in zip(p, q))
+    return total / (picture.width * picture.height * 3)
+
+
+def check_sizes(view, dpi):
+    width, height = view.client_size()
+    want = (scaled(417, dpi), scaled(266, dpi))
+    require((width, height) == want, f"at {dpi} DPI the client area is {width} × {height}, "
+            f"not {want[0]} × {want[1]}")
+    require(view.data["dpi"] == dpi, f"the window runs at {view.data['dpi']} DPI, not {dpi}")
+    for k in range(6):
+        left, top, right, bottom = view.child(place_id(k))["rect"]
+        size = (right - left, bottom - top)
+        require(size == (scaled(64, dpi), scaled(89, dpi)),
+                f"Pic{k} is {size[0]} × {size[1]} at {dpi} DPI")
+
+
+def covered(rect, boxes):
+    left, top, right, bottom = rect
+    return any(l < right and left < r and t < bottom and top < b
+               for l, t, r, b in (box.data["outer"] for box in boxes))
+
+
+def check_art(g, view, picture, faces, dpi, folder, boxes):
+    width, height = scaled(CARD_WIDTH, dpi), scaled(CARD_HEIGHT, dpi)
+    frame = scaled(FRAME, dpi)
+    x0, y0 = view.client_origin()
+    seen = 0
+    for place, value in faces.items():
+        left, top, right, bottom = view.child(place_id(place))["rect"]
+        if covered((x0 + left, y0 + top, x0 + right, y0 + bottom), boxes):
+            continue  # under the message box
+        seen += 1
+        svg = os.path.join(ART, f"number{value}.svg")
+        at = (x0 + left + frame, y0 + top + frame)
+        fresh = difference(picture, *at, rendered(svg, width, height, folder))
+        blurred = difference(picture, *at, stretched(svg, width, height, folder))
+        log(f"Pic{place} (number {value}) at {dpi} DPI: {fresh:.2f} from a fresh render, "
+            f"{blurred:.2f} from the 96 DPI picture stretched")
+        require(fresh <= CRISP_WITHIN and fresh < blurred,
+                f"Pic{place}'s art at {dpi} DPI is not the drawing rendered at {width} × "
+                f"{height}: {fresh:.2f} from it per channel ({blurred:.2f} from a stretched one)")
+    require(seen, "the message box hides every face of the deal")
+
+
+def check_labels(view, picture):
+    x0, y0 = view.client_origin()
+    for name in ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter"):
+        child = view.child(ids()[name])
+        left, top, right, bottom = child["rect"]
+        area = picture.area(x0 + left, y0 + top, right - left, bottom - top)
+        counts = {}
+        for pixel in area:
+            counts[pixel] = counts.get(pixel, 0) + 1
+        ground = max(counts, key=counts.get)
+        width = right - left
+        inked = [(i % width, i // width) for i, p in enumerate(area)
+                 if max(abs(a - b) for a, b in zip(p, ground)) > 96]
+        require(inked, f"{name} ({child['text']!r}) shows no text")
+        ink_right = max(x for x, _ in inked)
+        ink_bottom = max(y for _, y in inked)
+        require(ink_right < width - 1 and ink_bottom < bottom - top - 1,
+                f"{name} ({child['text']!r}) is cut off: its ink reaches column {ink_right} "
+                f"and row {ink_bottom} of its {width} × {bottom - top} window")
+
+
+def body(args):
+    dpi = args.dpi
+    with game(args, dpi=dpi) as g:
+        player = g.player()
+        view = g.probe.snapshot().game()
+        check_sizes(view, dpi)
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
+        start = player.start()
+        memorise = g.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+        faces = {}
+        for text in g.program.lines()[start:memorise]:
+            match = re.fullmatch(r"Pic([1-5]) P(\d\d)", text)
+            if match and face_value(int(match.group(2)), "numbers"):
+                faces[int(match.group(1))] = face_value(int(match.group(2)), "numbers")
+        boxes = g.probe.wait(lambda s: s.boxes(), "the memorise box")
+        picture = screen_picture(g, f"faces-at-{dpi}-dpi")
+        check_art(g, view, picture, faces, dpi, g.hands.artefacts, boxes)
+        place, prompt = player.to_prompt(start)
+        view = g.probe.wait(lambda s: s.game() if s.game().visible("kPrompt") else None,
+                            "the prompt", timeout=10)
+        check_labels(view, screen_picture(g, f"prompt-at-{dpi}-dpi"))
+        player.window.request_close()
+        g.program.require_clean_exit(15, "on close")
+
+
+def extra(parser):
+    parser.add_argument("--dpi", type=int, required=True)
+
+
+if __name__ == "__main__":
+    run(body, arguments(extra))
