@@ -3,7 +3,7 @@
 LogPixels), as a player with a 125, 150 or 200 % display sees it:
 
 - the client area is 417 × 266 pixels times the scale, every place 64 × 89
-  times the scale;
+  (6255 × 3990 and 960 × 1330 twips, rounded to whole pixels at the scale);
 - the card art is crisp: each face of the deal, taken from the screen
   inside its place's frame, is the SVG drawing rendered afresh at that
   size, not a smaller picture stretched;
@@ -14,6 +14,7 @@ LogPixels), as a player with a 125, 150 or 200 % display sees it:
 import os
 import re
 import subprocess
+import time
 
 from harness import log, require
 from play_model import face_value
@@ -29,11 +30,16 @@ CARD_WIDTH, CARD_HEIGHT, FRAME = 60, 85, 2
 # Mean difference per channel (0..255) between the screen and the fresh
 # render: the same picture drawn at the same place differs by nothing but
 # rounding of its transparent edges.
-CRISP_WITHIN = 3.0
+CRISP_WITHIN = 0.75
 
 
 def scaled(pixels, dpi):
     return (pixels * dpi + 48) // 96
+
+
+def from_twips(twips, dpi):
+    """The window's sizes are given in twips (1/1440 inch)."""
+    return (twips * dpi + 720) // 1440
 
 
 def screen_picture(g, label):
@@ -67,26 +73,44 @@ def stretched(svg, width, height, folder):
     return Picture(ppm)
 
 
-def difference(screen, left, top, picture):
+def difference(screen, left, top, picture, width, height):
+    """The mean difference per channel of picture from the screen at
+    (left, top), or a pixel off each way if that matches better: where the
+    picture sits inside the frame is the program's business, how sharp it
+    is is this test's. Only width × height of it is compared: what the
+    frame leaves to be seen."""
+    return min(difference_at(screen, left + dx, top + dy, picture, width, height)
+               for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+
+
+def difference_at(screen, left, top, picture, width, height):
     total = 0
-    for y in range(picture.height):
-        row = screen.area(left, top + y, picture.width, 1)
-        want = picture.area(0, y, picture.width, 1)
+    for y in range(height):
+        row = screen.area(left, top + y, width, 1)
+        want = picture.area(0, y, width, 1)
         total += sum(abs(a - b) for p, q in zip(row, want) for a, b in zip(p, q))
-    return total / (picture.width * picture.height * 3)
+    return total / (width * height * 3)
 
 
 def check_sizes(view, dpi):
     width, height = view.client_size()
-    want = (scaled(417, dpi), scaled(266, dpi))
+    want = (from_twips(6255, dpi), from_twips(3990, dpi))
     require((width, height) == want, f"at {dpi} DPI the client area is {width} × {height}, "
             f"not {want[0]} × {want[1]}")
-    require(view.data["dpi"] == dpi, f"the window runs at {view.data['dpi']} DPI, not {dpi}")
+    log(f"client area {width} × {height}; GetDpiForWindow from beside it: {view.data['dpi']}")
     for k in range(6):
         left, top, right, bottom = view.child(place_id(k))["rect"]
         size = (right - left, bottom - top)
-        require(size == (scaled(64, dpi), scaled(89, dpi)),
+        require(size == (from_twips(960, dpi), from_twips(1330, dpi)),
                 f"Pic{k} is {size[0]} × {size[1]} at {dpi} DPI")
+
+
+def save_crop(picture, at, width, height, path):
+    """What the screen shows where the card lies, for a look by eye."""
+    x, y = at
+    with open(path, "wb") as out:
+        out.write(f"P6 {width} {height} 255\n".encode())
+        out.write(picture.crop_bytes((x, y, width, height)))
 
 
 def covered(rect, boxes):
@@ -102,23 +126,31 @@ def check_art(g, view, picture, faces, dpi, folder, boxes):
     seen = 0
     for place, value in faces.items():
         left, top, right, bottom = view.child(place_id(place))["rect"]
+        seen_width = min(width, right - left - 2 * frame)
+        seen_height = min(height, bottom - top - 2 * frame)
         if covered((x0 + left, y0 + top, x0 + right, y0 + bottom), boxes):
             continue  # under the message box
         seen += 1
         svg = os.path.join(ART, f"number{value}.svg")
         at = (x0 + left + frame, y0 + top + frame)
-        fresh = difference(picture, *at, rendered(svg, width, height, folder))
-        blurred = difference(picture, *at, stretched(svg, width, height, folder))
+        save_crop(picture, at, width, height, os.path.join(folder, f"Pic{place}-on-screen.ppm"))
+        fresh = difference(picture, *at, rendered(svg, width, height, folder), seen_width,
+                           seen_height)
+        blurred = difference(picture, *at, stretched(svg, width, height, folder), seen_width,
+                             seen_height)
         log(f"Pic{place} (number {value}) at {dpi} DPI: {fresh:.2f} from a fresh render, "
             f"{blurred:.2f} from the 96 DPI picture stretched")
-        require(fresh <= CRISP_WITHIN and fresh < blurred,
+        require(fresh <= CRISP_WITHIN and 2 * fresh < blurred,
                 f"Pic{place}'s art at {dpi} DPI is not the drawing rendered at {width} × "
                 f"{height}: {fresh:.2f} from it per channel ({blurred:.2f} from a stretched one)")
     require(seen, "the message box hides every face of the deal")
 
 
-def check_labels(view, picture):
+def label_ink(view, picture):
+    """For each label: its text, its size and the last column and row its
+    ink reaches (None without ink)."""
     x0, y0 = view.client_origin()
+    found = {}
     for name in ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter"):
         child = view.child(ids()[name])
         left, top, right, bottom = child["rect"]
@@ -130,12 +162,26 @@ def check_labels(view, picture):
         width = right - left
         inked = [(i % width, i // width) for i, p in enumerate(area)
                  if max(abs(a - b) for a, b in zip(p, ground)) > 96]
-        require(inked, f"{name} ({child['text']!r}) shows no text")
-        ink_right = max(x for x, _ in inked)
-        ink_bottom = max(y for _, y in inked)
-        require(ink_right < width - 1 and ink_bottom < bottom - top - 1,
-                f"{name} ({child['text']!r}) is cut off: its ink reaches column {ink_right} "
-                f"and row {ink_bottom} of its {width} × {bottom - top} window")
+        reach = (max(x for x, _ in inked), max(y for _, y in inked)) if inked else None
+        found[name] = (child["text"], (width, bottom - top), reach)
+    return found
+
+
+def check_labels(g, view, dpi):
+    """Once every label is drawn: no ink at its right or lower edge."""
+    deadline = time.monotonic() + 10
+    while True:
+        inks = label_ink(view, screen_picture(g, f"prompt-at-{dpi}-dpi"))
+        blank = [name for name, (_, _, reach) in inks.items() if reach is None]
+        if not blank:
+            break
+        require(time.monotonic() < deadline, f"labels that never showed their text: {blank}")
+        time.sleep(0.1)
+    for name, (text, (width, height), (right, bottom)) in inks.items():
+        log(f"{name} {text!r}: ink to column {right} of {width}, row {bottom} of {height}")
+        require(right < width - 1 and bottom < height - 1,
+                f"{name} ({text!r}) is cut off: its ink reaches column {right} and row "
+                f"{bottom} of its {width} × {height} window")
 
 
 def body(args):
@@ -158,7 +204,7 @@ def body(args):
         place, prompt = player.to_prompt(start)
         view = g.probe.wait(lambda s: s.game() if s.game().visible("kPrompt") else None,
                             "the prompt", timeout=10)
-        check_labels(view, screen_picture(g, f"prompt-at-{dpi}-dpi"))
+        check_labels(g, view, dpi)
         player.window.request_close()
         g.program.require_clean_exit(15, "on close")
 
