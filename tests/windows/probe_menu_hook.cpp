@@ -76,8 +76,8 @@ void Write(const std::string& json) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wparam,
-                                                                   LPARAM lparam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ProbeCallWndProc(int code, WPARAM wparam, LPARAM lparam) {
     static const UINT request = RegisterWindowMessageW(probe::kMenuRequest);
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);

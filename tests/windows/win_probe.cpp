@@ -51,8 +51,8 @@ std::string Handle(HWND window) {
 
 UINT DpiOf(HWND window) {
     using GetDpi = UINT(WINAPI*)(HWND);
-    static const auto get_dpi = reinterpret_cast<GetDpi>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto get_dpi = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     return get_dpi != nullptr ? get_dpi(window) : 0;
 }
 
@@ -89,11 +89,11 @@ std::string Children(HWND top) {
 }
 
 class MenuReader {
-public:
+  public:
     MenuReader() {
-        memory_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                     static_cast<DWORD>(probe::kMenuMappingSize),
-                                     probe::kMenuMapping);
+        memory_ =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                               static_cast<DWORD>(probe::kMenuMappingSize), probe::kMenuMapping);
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring folder(path);
@@ -128,8 +128,8 @@ public:
         }
         bytes[0] = '\0';
         DWORD_PTR result = 0;
-        const bool answered = SendMessageTimeoutW(window, request_, 0, 0, SMTO_ABORTIFHUNG, 5000,
-                                                  &result) != 0;
+        const bool answered =
+            SendMessageTimeoutW(window, request_, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
         std::string json = bytes;
         UnmapViewOfFile(bytes);
         if (!answered) {
@@ -138,7 +138,7 @@ public:
         return json.empty() ? "{\"error\":\"the hook wrote nothing\"}" : json;
     }
 
-private:
+  private:
     HANDLE memory_ = nullptr;
     HMODULE hook_module_ = nullptr;
     HOOKPROC hook_ = nullptr;
@@ -197,13 +197,14 @@ std::string Snapshot(const std::wstring& title, MenuReader& menus) {
         json += "{\"hwnd\":" + Handle(window);
         // The X window that Wine shows it in, for input from the X server.
         json += ",\"xid\":" + std::to_string(reinterpret_cast<std::uintptr_t>(
-                                   GetPropW(window, L"__wine_x11_whole_window")));
+                                  GetPropW(window, L"__wine_x11_whole_window")));
         json += ",\"owner\":" + Handle(GetWindow(window, GW_OWNER));
         json += ",\"pid\":" + std::to_string(pid);
         json += ",\"class\":" + Quote(ClassOf(window));
         json += ",\"visible\":" + Bool(IsWindowVisible(window) != FALSE);
         json += ",\"enabled\":" + Bool(IsWindowEnabled(window) != FALSE);
-        json += ",\"style\":" + std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+        json += ",\"style\":" +
+                std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
         json += ",\"dpi\":" + std::to_string(DpiOf(window));
         json += ",\"outer\":" + Rect(outer);
         json += ",\"client\":" + probe::Rect(origin.x, origin.y, client.right, client.bottom);
