@@ -15,13 +15,18 @@ clicks that are no guess (a place out of play, a place already missed). By
 keys (F10 and the arrows for the settings, F2 to start, Return for every
 box), the guesses go by digit, by keypad digit, and by the focus ring
 walked with Right and Tab and taken with Space or Return; every guess
-finds at once, which earns the top rating. F10 and Alt open the menu bar
+finds at once, which earns the top rating. Before the mouse series, the
+help menu's two boxes: the rules, and the version from the program's
+record. F10 and Alt open the menu bar
 and Escape leaves it, with nothing of the game changed."""
+
+import json
+import os
 
 from harness import log, require
 from play_model import PLAYS, check_series
 from program import TableTracker
-from screen import MENU_CARDS, MENU_SPEED, MENU_START
+from screen import MENU_CARDS, MENU_HELP, MENU_SPEED, MENU_START
 from win_screen import place_id
 from wine_game import arguments, game, run
 
@@ -251,6 +256,41 @@ def menu_bar_by_keys(game_, series):
             f"opening the menu bar made the game do {series.program.lines()[mark:]}")
 
 
+RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "src",
+                      "game", "version_record.json")
+HOW_TO_PLAY_FIRST_LINE = "☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆"
+
+
+def help_boxes(g, player):
+    """ｹﾞｰﾑ遊び方 and ﾊﾞｰｼﾞｮﾝ情報 from the help menu: their boxes as the game
+    wrote them, the version box with the program's record."""
+    with open(RECORD, encoding="utf-8") as record_file:
+        record = json.load(record_file)
+    version = "\n".join([record["ProductName"],
+                         f"バージョン {record['Major']}.{record['Minor']}.{record['Revision']}", "",
+                         record["LegalCopyright"]])
+    first = g.program.count()
+    for index, check in ((0, lambda t: t.split("\n")[0] == HOW_TO_PLAY_FIRST_LINE
+                          and len(t.split("\n")) == 13),
+                         (1, lambda t: t == version)):
+        mark = g.program.count()
+        player.window.click_menu(MENU_HELP)
+        item = g.probe.wait(lambda s: _item_centre(s, MENU_HELP, index), f"help item {index}")
+        g.hands.click_at(*item)
+        line = g.program.wait_line(lambda t: t.startswith("message "), mark, timeout=10)
+        text = g.program.lines()[line][len("message "):]
+        require(check(text), f"help item {index} shows {text!r}")
+        player.answer_box()
+    require(not [t for t in g.program.lines()[first:] if not t.startswith("message ")],
+            "the help menu changed the game")
+
+
+def _item_centre(snapshot, entry, index):
+    items = snapshot.game().menu()[entry].get("items") or []
+    rect = items[index]["rect"] if index < len(items) else None
+    return ((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2) if rect else None
+
+
 def body(args):
     with game(args) as g:
         player = g.player()
@@ -267,6 +307,7 @@ def body(args):
             choose_by_keys(series, MENU_CARDS, CARD_ITEMS[args.cards], card_line)
             choose_by_keys(series, MENU_SPEED, SPEED_ITEMS[args.speed], speed_line)
         else:
+            help_boxes(g, player)
             player.choose(MENU_CARDS, CARD_ITEMS[args.cards], card_line)
             player.choose(MENU_SPEED, SPEED_ITEMS[args.speed], speed_line)
         checked = {2: 0, 3: CARD_ITEMS[args.cards], 4: SPEED_ITEMS[args.speed]}

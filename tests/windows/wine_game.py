@@ -86,11 +86,14 @@ def game(args, folder_name="game", dpi=None, openbox=False, prepare=None, comman
         if prepare:
             prepare(folder, started_here)
         line = command(session, executable) if command else None
-        with start(args, session, executable, cwd=started_here, command=line) as program, \
-                WinProbe(args.probe, session, os.path.join(args.artefacts, "win_probe.txt")) as probe:
-            hands = Input(server.display, args.xprobe, args.artefacts)
-            probe.wait_game()
-            yield Game(session, program, probe, hands, folder)
+        with WinProbe(args.probe, session, os.path.join(args.artefacts, "win_probe.txt")) as probe:
+            # The probe first: the session's desktop is up before the game
+            # starts, as on a Windows that has been running a while.
+            probe.snapshot()
+            with start(args, session, executable, cwd=started_here, command=line) as program:
+                hands = Input(server.display, args.xprobe, args.artefacts)
+                probe.wait_game()
+                yield Game(session, program, probe, hands, folder)
 
 
 def run(body, args):
