@@ -11,7 +11,8 @@
 N interleaved rounds in one Wine session (a copy of the tests' prefix, on
 the bench's own Xvfb), after one start of each program that is not
 counted (Wine's first start of a program fills caches). Prints the table
-with the goals; no figure fails anything."""
+with the goals; no figure fails anything, only a figure that could not be
+measured (status 1)."""
 
 import argparse
 import datetime
@@ -141,7 +142,9 @@ def main():
         out.write(text + "\n")
     print(text)
     print(f"\nfigures and logs: {results}")
+    # Whatever the figures, they were measured; without them a tool failed.
+    return 0 if len(table) == 2 + len(GOALS) else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

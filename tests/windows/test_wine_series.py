@@ -77,16 +77,9 @@ def check_labels(view, trace):
         require(view.text(name) == want, f"{word} reads {view.text(name)!r}, the game set {want!r}")
 
 
-def look_names(tracker_slots, cards, faces_up=()):
-    names = {}
-    for k in range(1, 6):
-        if k > cards:
-            names[k] = f"場所 {k}：空き"
-        elif k in faces_up:
-            names[k] = f"場所 {k}：数字のカード {tracker_slots[k]}"
-        else:
-            names[k] = f"場所 {k}：カードの裏"
-    return names
+def names_at_prompt(cards):
+    """The places' names while a guess is awaited: backs in play, empty beyond."""
+    return {k: f"場所 {k}：カードの裏" if k <= cards else f"場所 {k}：空き" for k in range(1, 6)}
 
 
 def check_places(view, names, target_name):
@@ -133,7 +126,7 @@ class Series:
             tracker.feed(text)
         view = self.game.probe.wait(
             lambda s: s.game() if s.game().visible("kPrompt") else None, "the prompt", timeout=5)
-        check_places(view, look_names(tracker.slots, self.cards),
+        check_places(view, names_at_prompt(self.cards),
                      f"探すカード：数字のカード {tracker.target}")
         check_labels(view, self.program.lines())
         check_menu(view, self.checked, series_running=True)

@@ -12,7 +12,6 @@ import time
 
 from harness import Failure, require
 from player import Player
-from program import MEMORISE_TEXT
 from screen import MENU_START
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -126,10 +125,6 @@ class Box:
         self.data = data
         self.hwnd = data["hwnd"]
         self.id = data["xid"]  # for xdotool, as a Screen's WindowInfo
-        self.title = data.get("title")
-
-    def texts(self):
-        return [c["text"] for c in self.data["children"] if c["class"].lower() == "static"]
 
     def buttons(self):
         return [c for c in self.data["children"] if c["class"].lower() == "button"]
@@ -303,9 +298,6 @@ class WineScreen:
     def wait_message_box(self, window, timeout=10.0, aside=False):
         return self.probe.wait(lambda s: (s.boxes() or [None])[0], "a message box", timeout)
 
-    def message_boxes(self, window):
-        return self.probe.snapshot().boxes()
-
     def wait_closed(self, box, timeout=5.0):
         self.probe.wait(lambda s: all(b.hwnd != box.hwnd for b in s.boxes()),
                         "the message box closed", timeout)
@@ -377,6 +369,3 @@ def _shown_item(snapshot, entry, index):
     left, top, right, bottom = items[index]["rect"]
     return (left + right) // 2, (top + bottom) // 2
 
-
-__all__ = ["MEMORISE_TEXT", "WinProbe", "WinePlayer", "WineWindow", "WineScreen", "Input",
-           "Snapshot", "GameView", "Box", "ids", "place_id", "control_ids"]

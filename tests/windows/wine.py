@@ -130,16 +130,6 @@ class WineSession:
         if trace:
             reg_add(self.env, USER_ENVIRONMENT, TRACE_VARIABLE, TRACE_RULE)
 
-    def environment(self, **extra):
-        env = dict(self.env)
-        env.update(extra)
-        return env
-
-    def run(self, *command, timeout=60, cwd=None):
-        """Runs a Windows program (or wine's own tools) to its end; fails
-        unless it ends with status 0."""
-        _run(["wine", *command], self.env, timeout=timeout)
-
     def windows_path(self, path):
         """The Windows name of a path on this machine (Z: is the root)."""
         return "Z:" + os.path.abspath(path).replace("/", "\\")
