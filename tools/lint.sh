@@ -19,7 +19,9 @@ case "${1:-}" in
     trap 'rm -f "$report"' EXIT
     # clang-tidy counts the warnings it hid in system headers on stderr:
     # only its findings are of interest.
-    if ! git ls-files -z 'src/*.cpp' |
+    # The Windows program is built by MinGW's GCC alone (warnings are errors
+    # there too): the release build has no commands for it.
+    if ! git ls-files -z 'src/*.cpp' ':(exclude)src/windows/*' |
          xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
            >"$report" 2>/dev/null; then
       cat "$report"

@@ -6,9 +6,35 @@
 
 #include <utility>
 
-#include "windows/wide_text.h"
+#include "shared/wave_check.h"
 
 namespace porukamin::win {
+
+namespace {
+
+// The whole file, or nothing where it cannot be read.
+std::vector<std::byte> ReadFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::vector<std::byte> bytes;
+    LARGE_INTEGER size{};
+    constexpr LONGLONG kLargest = 16 * 1024 * 1024;  // no cue is anywhere near this
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kLargest) {
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+            read != bytes.size()) {
+            bytes.clear();
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace
 
 CueSound::CueSound(std::wstring folder) : folder_(std::move(folder)) {}
 
@@ -16,9 +42,35 @@ CueSound::~CueSound() {
     Stop();
 }
 
+const std::vector<std::byte>& CueSound::Sound(Cue cue) {
+    const auto i = static_cast<std::size_t>(cue);
+    if (!loaded_[i]) {
+        loaded_[i] = true;
+        const std::string_view name = CueFileName(cue);
+        std::vector<std::byte> bytes =
+            ReadFile(folder_ + L"\\" + std::wstring(name.begin(), name.end()));
+        if (IsWholeWave(bytes)) {
+            sounds_[i] = std::move(bytes);
+        }
+    }
+    return sounds_[i];
+}
+
+void CueSound::Preload() {
+    for (int i = 0; i < kCueCount; ++i) {
+        Sound(static_cast<Cue>(i));
+    }
+}
+
 void CueSound::Play(Cue cue) {
-    const std::wstring path = folder_ + L"\\" + Wide(CueFileName(cue));
-    PlaySoundW(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    const std::vector<std::byte>& sound = Sound(cue);
+    if (sound.empty()) {
+        // Silence, and the cue that was playing is cut as by any new cue.
+        Stop();
+        return;
+    }
+    PlaySoundW(reinterpret_cast<LPCWSTR>(sound.data()), nullptr,
+               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 void CueSound::Stop() {

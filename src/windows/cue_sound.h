@@ -1,15 +1,20 @@
 #pragma once
 
-// The five cues, played from the files beside the program through winmm's
-// PlaySoundW. Each plays asynchronously; a new cue cuts the one playing.
+// The five cues, read from the files beside the program and played from
+// memory through winmm's PlaySoundW (SND_MEMORY | SND_ASYNC |
+// SND_NODEFAULT). Each plays asynchronously; a new cue cuts the one playing.
 //
-// The files are played by name, not loaded into memory first: PlaySoundW
-// reads a file within its size, whereas a sound in memory has no size but
-// the one its own header claims, which a broken file could overstate. A
-// missing or broken file plays nothing (SND_NODEFAULT: not even the
-// system's default sound) and the game goes on.
+// The program reads the files itself, so that a folder of any name works
+// (some winmm implementations, Wine's among them, pass a file name through
+// the ANSI code page and lose Japanese characters), and checks that each is
+// a whole WAVE file before it is played: a sound in memory has no size but
+// the ones its own chunks claim. A missing or broken file plays nothing,
+// not even the system's default sound, and the game goes on.
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "game/looks.h"
 
@@ -17,16 +22,25 @@ namespace porukamin::win {
 
 class CueSound {
   public:
+    // folder is the program's folder.
     explicit CueSound(std::wstring folder);
     ~CueSound();
     CueSound(const CueSound&) = delete;
     CueSound& operator=(const CueSound&) = delete;
 
+    // Reads every cue now rather than at its first play.
+    void Preload();
     void Play(Cue cue);
     void Stop();
 
   private:
+    // The cue's file, empty where it is missing or broken.
+    const std::vector<std::byte>& Sound(Cue cue);
+
     std::wstring folder_;
+    // Kept while the program runs: a cue plays from here.
+    std::array<std::vector<std::byte>, kCueCount> sounds_;
+    std::array<bool, kCueCount> loaded_{};
 };
 
 }  // namespace porukamin::win

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -13,9 +14,12 @@
 #include "shared/layout.h"
 #include "shared/place_names.h"
 #include "shared/wait_watching_frontend.h"
+#include "shared/window_placement.h"
 #include "windows/control_ids.h"
+#include "windows/cue_sound.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
+#include "windows/place_annotations.h"
 #include "windows/trace_log.h"
 #include "windows/wide_text.h"
 #include "windows/window_frontend.h"
@@ -37,8 +41,6 @@ constexpr UINT kTakeBackFocus = WM_APP + 10;
 constexpr UINT kAfterFirstFrame = WM_APP + 11;
 // Ends the pauses while a modal loop of the system runs.
 constexpr UINT_PTR kModalLoopTimer = 1;
-
-constexpr int kRaiseTwips = 200;
 
 COLORREF Colour(layout::Rgb rgb) {
     return RGB(rgb.red, rgb.green, rgb.blue);
@@ -360,30 +362,41 @@ void GameWindow::PlaceOnScreen() {
     GetClientRect(window_, &client);
     outer.cx += wanted.right - client.right;
     outer.cy += wanted.bottom - client.bottom;
-    const double screen_width = GetSystemMetrics(SM_CXSCREEN);
-    const double screen_height = GetSystemMetrics(SM_CYSCREEN);
-    const double raise = static_cast<double>(kRaiseTwips) * dpi_ / (96 * layout::kTwipsPerPixel);
-    const double top = screen_height / 2 - outer.cy / 2.0 - raise;
-    const double left = screen_width / 2 - outer.cx / 2.0;
-    SetWindowPos(window_, nullptr, static_cast<int>(left), static_cast<int>(top), outer.cx,
-                 outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const PlacedCorner corner =
+        PlacedTopLeft(outer.cx, outer.cy, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), dpi_ / (96.0 * layout::kTwipsPerPixel));
+    SetWindowPos(window_, nullptr, static_cast<int>(std::lround(corner.left)),
+                 static_cast<int>(std::lround(corner.top)), outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void GameWindow::EnsureArt() {
+// What the first frame does not need: the card art, the cues and the
+// places' annotations. A picture that is wanted sooner loads them itself.
+void GameWindow::LoadDeferred() {
     if (!art_wanted_) {
         art_wanted_ = true;
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         art_.Load(dpi_);
+        sound_.Preload();
+        StartPlaceAnnotations();
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));
+            if (i > 0) {
+                DescribePlace(places_[i], PlaceKeyHint(static_cast<int>(i)));
+            }
+        }
     }
 }
 
 // ---- What the front end changes ---------------------------------------
 
 void GameWindow::ShowPicture(Place place, Stock look) {
-    EnsureArt();
+    LoadDeferred();
     const auto i = static_cast<std::size_t>(place);
     looks_[i] = look;
-    SetWindowTextW(places_[i], Wide(PlaceAccessibleName(place, look)).c_str());
+    const std::string name = PlaceAccessibleName(place, look);
+    SetWindowTextW(places_[i], Wide(name).c_str());
+    NamePlace(places_[i], name);
     InvalidateRect(places_[i], nullptr, FALSE);
 }
 
@@ -534,7 +547,7 @@ LRESULT GameWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case kAfterFirstFrame:
-            EnsureArt();
+            LoadDeferred();
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == 0 && lparam == 0) {
@@ -737,6 +750,16 @@ bool GameWindow::FilterMessage(MSG& message) {
         return false;
     }
     if (game_->Busy()) {
+        // A key meant for an open box that reached the game window (the
+        // window manager may keep the focus there) goes to the box.
+        HWND box = OpenMessageBox();
+        if (box != nullptr && (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                               message.message == WM_CHAR)) {
+            SetActiveWindow(box);
+            message.hwnd = GetDlgItem(box, IDOK);
+            IsDialogMessageW(box, &message);
+            return true;
+        }
         return !AllowedWhileBusy(message);
     }
     if (IsMouseButton(message.message)) {

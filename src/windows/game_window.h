@@ -72,7 +72,7 @@ class GameWindow {
     void LayOut();
     SIZE OuterSize() const;
     void PlaceOnScreen();
-    void EnsureArt();
+    void LoadDeferred();
 
     void OnCommand(int id);
     void PaintTable(HDC dc) const;

@@ -14,6 +14,11 @@ namespace {
 constexpr DWORD kManualReset = 0x00000001;     // CREATE_WAITABLE_TIMER_MANUAL_RESET
 constexpr DWORD kHighResolution = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
+// A timer wakes the loop this long before the pause is over; the loop looks
+// at the clock for the rest. A waitable timer may fire up to a millisecond
+// late (a whole one under Wine); the rest costs a little work of the CPU.
+constexpr LONGLONG kEarlyMicroseconds = 2000;
+
 LONGLONG Now() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -84,7 +89,7 @@ std::unique_ptr<PendingWait> PauseTimers::StartPause(int ms, Frontend::Resume re
     const LONGLONG length = static_cast<LONGLONG>(std::max(ms, 0)) * frequency_.QuadPart / 1000;
     HANDLE timer = NewTimer();
     auto pause = std::make_unique<Pause>(*this, timer, Now() + length, std::move(resume));
-    Arm(timer, length, frequency_.QuadPart);
+    Arm(timer, length - EarlyTicks(), frequency_.QuadPart);
     pauses_.push_back(pause.get());
     return pause;
 }
@@ -95,8 +100,13 @@ void PauseTimers::Remove(Pause* pause) {
 
 bool PauseTimers::FireIfDue(Pause* pause) {
     const LONGLONG left = pause->Deadline() - Now();
+    if (left > EarlyTicks()) {
+        Arm(pause->Timer(), left - EarlyTicks(), frequency_.QuadPart);
+        return false;
+    }
     if (left > 0) {
-        Arm(pause->Timer(), left, frequency_.QuadPart);
+        // The last stretch: the timer stays signalled, so the loop looks
+        // again at once, going on with the window's messages meanwhile.
         return false;
     }
     Remove(pause);
@@ -122,6 +132,10 @@ void PauseTimers::FireDue() {
             }
         }
     }
+}
+
+LONGLONG PauseTimers::EarlyTicks() const {
+    return frequency_.QuadPart * kEarlyMicroseconds / 1'000'000;
 }
 
 bool PauseTimers::AnyFired() const {

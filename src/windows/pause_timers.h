@@ -6,9 +6,10 @@
 //
 // A high-resolution waitable timer (Windows 10 1803 and later) wakes the
 // loop within a fraction of a millisecond; where there is none, a plain
-// waitable timer with the system's timer resolution raised to 1 ms. Each
-// wake is checked against the performance counter, and a timer that fired
-// early is set again for what is left.
+// waitable timer with the system's timer resolution raised to 1 ms. The
+// timer fires 2 ms before the pause's end, measured on the performance
+// counter; the loop keeps looking at the counter for the rest, handling
+// the window's messages meanwhile.
 //
 // The system's own modal loops (a menu being walked, the window being
 // moved) do not run this loop: the window calls FireDue() from a WM_TIMER
@@ -60,6 +61,8 @@ class PauseTimers {
     void Remove(Pause* pause);
     // Ends the pause if its time is up; true when it did.
     bool FireIfDue(Pause* pause);
+    // How long before its end a pause's timer fires.
+    LONGLONG EarlyTicks() const;
     // Whether a pause's timer has fired.
     bool AnyFired() const;
 

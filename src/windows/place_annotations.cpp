@@ -1,0 +1,44 @@
+#include "windows/place_annotations.h"
+
+// The GUIDs of the accessibility API are defined here, once.
+#include <initguid.h>
+// After initguid.h, which makes its GUIDs definitions.
+#include <oleacc.h>
+
+#include <string>
+
+#include "windows/wide_text.h"
+
+namespace porukamin::win {
+
+namespace {
+
+IAccPropServices* g_services = nullptr;
+
+void Annotate(HWND place, const MSAAPROPID& property, std::string_view text) {
+    if (g_services == nullptr) {
+        return;
+    }
+    const std::wstring wide = Wide(text);
+    g_services->SetHwndPropStr(place, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                               wide.c_str());
+}
+
+}  // namespace
+
+void StartPlaceAnnotations() {
+    if (g_services == nullptr) {
+        CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                         reinterpret_cast<void**>(&g_services));
+    }
+}
+
+void NamePlace(HWND place, std::string_view name) {
+    Annotate(place, PROPID_ACC_NAME, name);
+}
+
+void DescribePlace(HWND place, std::string_view description) {
+    Annotate(place, PROPID_ACC_DESCRIPTION, description);
+}
+
+}  // namespace porukamin::win

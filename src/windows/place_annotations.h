@@ -1,0 +1,21 @@
+#pragma once
+
+// What accessibility tools tell of a place: its name, the same as its window
+// text ("場所 2：カードの裏"), and how it is chosen by keys ("2 を押すと選べます"),
+// given to the system's accessibility annotations, so that the standard
+// accessible object of the place reports them.
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace porukamin::win {
+
+// Loads the annotation service; until then, and where the system has none,
+// the calls below do nothing. COM must be initialised.
+void StartPlaceAnnotations();
+
+void NamePlace(HWND place, std::string_view name);
+void DescribePlace(HWND place, std::string_view description);
+
+}  // namespace porukamin::win
