@@ -45,7 +45,8 @@ def start_timed(xprobe, session, command, hold_ms, log):
     figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
     if done.returncode != 0 or "first_frame_ms" not in figures:
         return None
-    return float(figures["first_frame_ms"]), int(figures.get("vmhwm_kib", "-1"))
+    return (float(figures["first_frame_ms"]), int(figures.get("vmhwm_kib", "-1")),
+            float(figures.get("mapped_ms", "nan")))
 
 
 def pauses(session, exe, kind, count, log):
@@ -96,6 +97,7 @@ def main():
     prefix = os.path.join(build, "tests", "windows", "wineprefix")
 
     startup = {"game": [], "bare": []}
+    mapped = {"game": [], "bare": []}
     memory = {"game": [], "bare": []}
     errors = {"game": [], "reference": []}
     with XServer() as server, WineSession(prefix, server.display, trace=False) as session, \
@@ -109,6 +111,7 @@ def main():
                 if figures:
                     startup[name].append(figures[0])
                     memory[name].append(figures[1] / 1024)
+                    mapped[name].append(figures[2])
             for kind in ("game", "reference"):
                 figures = pauses(session, pauses_exe, kind, args.pauses, log)
                 log.write(f"round {run} pauses {kind}: {figures}\n")
@@ -137,6 +140,10 @@ def main():
         "first frames (ms), game: " + " ".join(f"{v:.0f}" for v in startup["game"]),
         "first frames (ms), bare: " + " ".join(f"{v:.0f}" for v in startup["bare"]),
     ]
+    if mapped["game"] and mapped["bare"]:
+        details.append(f"start to the mapped window, medians: game "
+                       f"{statistics.median(mapped['game']):.0f} ms, bare "
+                       f"{statistics.median(mapped['bare']):.0f} ms")
     text = "\n".join(table + details)
     with open(os.path.join(results, "table.txt"), "w") as out:
         out.write(text + "\n")
