@@ -2,7 +2,8 @@
 """What a Windows player's folder may hold and how the program may be
 started, none of which changes the game: one play (three cards, fast)
 must leave the same trace as the rules give and the same texts on the
-screen, with no other window at any moment, and end with status 0.
+screen, with no window titled like the game's but the game and its own
+boxes at any moment (an error box, say), and end with status 0.
 
   missing-cues     no cue file beside the program
   broken-cues      every cue file broken in its own way (empty, a text, a
@@ -61,7 +62,8 @@ CASES = {
 
 
 class OnlyOurWindows:
-    """Watches every snapshot for windows besides the game and its boxes."""
+    """Watches every snapshot for windows titled like the game's besides the
+    game and the boxes it owns."""
 
     def __init__(self, probe):
         self.probe = probe
