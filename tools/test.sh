@@ -21,9 +21,9 @@ for preset in release asan mingw; do
   step "$preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  if [[ $preset == release ]]; then
-    step "release: clang-tidy"
-    tools/lint.sh tidy build/release || status=1
+  if [[ $preset == release || $preset == mingw ]]; then
+    step "$preset: clang-tidy"
+    tools/lint.sh tidy "build/$preset" || status=1
   fi
   step "$preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1

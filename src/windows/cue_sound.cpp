@@ -21,7 +21,7 @@ std::vector<std::byte> ReadFile(const std::wstring& path) {
     }
     std::vector<std::byte> bytes;
     LARGE_INTEGER size{};
-    constexpr LONGLONG kLargest = 16 * 1024 * 1024;  // no cue is anywhere near this
+    constexpr LONGLONG kLargest = LONGLONG{16} * 1024 * 1024;  // no cue is anywhere near this
     if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kLargest) {
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
         DWORD read = 0;

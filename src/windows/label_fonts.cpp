@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -76,7 +77,7 @@ const std::wstring& MessageFace() {
 HFONT CreateLabelFont(layout::LabelFont font, UINT dpi) {
     // Points to pixels: a point is 1/72 inch.
     const int height =
-        -MulDiv(static_cast<int>(font.points * 100 + 0.5), static_cast<int>(dpi), 72 * 100);
+        -MulDiv(static_cast<int>(std::lround(font.points * 100)), static_cast<int>(dpi), 72 * 100);
     return Create(height, font.bold, LabelFace());
 }
 
