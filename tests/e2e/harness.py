@@ -91,16 +91,17 @@ class XServer:
         self.stop()
 
 
-def copy_program(bin_dir, destination):
+def copy_program(bin_dir, destination, program="porukamin"):
     """Copies what the program needs at run time (itself, its modules and the
     cue files) from the build folder into destination; returns the path of
-    the copied program."""
+    the copied program (named program: the Windows build's is
+    porukamin.exe)."""
     os.makedirs(destination, exist_ok=True)
     copied = []
     for name in sorted(os.listdir(bin_dir)):
-        if name == "porukamin" or name.endswith(".wav") or ".so" in name:
+        if name == program or name.endswith(".wav") or ".so" in name:
             shutil.copy2(os.path.join(bin_dir, name), os.path.join(destination, name))
             copied.append(name)
-    require("porukamin" in copied, f"no program in {bin_dir}")
+    require(program in copied, f"no program in {bin_dir}")
     require(any(n.endswith(".wav") for n in copied), f"no cue files beside the program in {bin_dir}")
-    return os.path.join(destination, "porukamin")
+    return os.path.join(destination, program)

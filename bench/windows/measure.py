@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The Windows benchmarks under Wine, in one run (bench/windows/run.sh):
+
+  start-up   process start to the first frame with content of porukamin.exe
+             and of the bare reference window, watched from outside through
+             X (the end-to-end tests' xprobe start)
+  memory     the peak resident set (VmHWM) of each, 1 s after that frame
+  pauses     the error of the program's own pauses (PauseTimers in its
+             message loop) and of a plain waitable timer, same run
+
+N interleaved rounds in one Wine session (a copy of the tests' prefix, on
+the bench's own Xvfb), after one start of each program that is not
+counted (Wine's first start of a program fills caches). Prints the table
+with the goals; no figure fails anything, only a figure that could not be
+measured (status 1)."""
+
+import argparse
+import datetime
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+from harness import XServer
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, FIRST_FRAME_POINTS
+from wine import WineSession
+
+GOALS = {
+    "first frame": ("ratio", 1.1),
+    "peak working set": ("ratio", 1.2),
+    "pause error, median": ("above", 1.0),
+    "pause error, largest": ("above", 2.0),
+}
+
+
+def start_timed(xprobe, session, command, hold_ms, log):
+    expect = []
+    for (x, y), (r, g, b) in FIRST_FRAME_POINTS:
+        expect += ["--expect", f"{x},{y},{r:02X}{g:02X}{b:02X}"]
+    done = subprocess.run(
+        [xprobe, "start", "--hold-ms", str(hold_ms), "--timeout-ms", "30000", "--client",
+         f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", "wine", *command],
+        env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, text=True)
+    figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+    if done.returncode != 0 or "first_frame_ms" not in figures:
+        return None
+    return (float(figures["first_frame_ms"]), int(figures.get("vmhwm_kib", "-1")),
+            float(figures.get("mapped_ms", "nan")))
+
+
+def pauses(session, exe, kind, count, log):
+    done = subprocess.run(["wine", exe, "--count", str(count), "--kind", kind], env=session.env,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300)
+    log.write(done.stdout)
+    figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+    if "median_error_ms" not in figures:
+        return None
+    return float(figures["median_error_ms"]), float(figures["largest_error_ms"])
+
+
+def row(name, game, reference, digits, unit=""):
+    kind, goal = GOALS[name]
+    if kind == "ratio":
+        figure = game / reference
+        shown = f"{figure:.2f}×"
+        target = f"≤ {goal}×"
+    else:
+        figure = game - reference
+        shown = f"{figure:+.3f} ms"
+        target = f"≤ {goal} ms above"
+    met = "yes" if figure <= goal else "no"
+    return (f"| {name} | {game:.{digits}f}{unit} | {reference:.{digits}f}{unit} | {shown} | "
+            f"{target} | {met} |")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True, help="the mingw build folder")
+    parser.add_argument("--xprobe", required=True)
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--pauses", type=int, default=36)
+    parser.add_argument("--hold-ms", type=int, default=1000)
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
+    results = os.path.join(build, "bench-results", stamp)
+    folder = os.path.join(results, "game")
+    os.makedirs(folder)
+    for name in os.listdir(os.path.join(build, "bin")):
+        if name == "porukamin.exe" or name.endswith(".wav"):
+            shutil.copy2(os.path.join(build, "bin", name), folder)
+    game_exe = os.path.join(folder, "porukamin.exe")
+    bare_exe = os.path.join(build, "bench", "windows", "bench_win_bare_window.exe")
+    pauses_exe = os.path.join(build, "bench", "windows", "bench_win_pauses.exe")
+    prefix = os.path.join(build, "tests", "windows", "wineprefix")
+
+    startup = {"game": [], "bare": []}
+    mapped = {"game": [], "bare": []}
+    memory = {"game": [], "bare": []}
+    errors = {"game": [], "reference": []}
+    with XServer() as server, WineSession(prefix, server.display, trace=False) as session, \
+            open(os.path.join(results, "log.txt"), "w") as log:
+        for exe in (game_exe, bare_exe):  # not counted
+            start_timed(args.xprobe, session, [exe], 0, log)
+        for run in range(1, args.runs + 1):
+            for name, exe in (("game", game_exe), ("bare", bare_exe)):
+                figures = start_timed(args.xprobe, session, [exe], args.hold_ms, log)
+                log.write(f"round {run} {name}: {figures}\n")
+                if figures:
+                    startup[name].append(figures[0])
+                    memory[name].append(figures[1] / 1024)
+                    mapped[name].append(figures[2])
+            for kind in ("game", "reference"):
+                figures = pauses(session, pauses_exe, kind, args.pauses, log)
+                log.write(f"round {run} pauses {kind}: {figures}\n")
+                if figures:
+                    errors[kind].append(figures)
+            print(f"round {run} of {args.runs} done", file=sys.stderr, flush=True)
+
+    table = ["| figure | porukamin.exe | reference | ratio / above | goal | met? |",
+             "|---|---|---|---|---|---|"]
+    if startup["game"] and startup["bare"]:
+        table.append(row("first frame", statistics.median(startup["game"]),
+                         statistics.median(startup["bare"]), 0, " ms"))
+        table.append(row("peak working set", statistics.median(memory["game"]),
+                         statistics.median(memory["bare"]), 1, " MiB"))
+    if errors["game"] and errors["reference"]:
+        table.append(row("pause error, median",
+                         statistics.median(m for m, _ in errors["game"]),
+                         statistics.median(m for m, _ in errors["reference"]), 3, " ms"))
+        table.append(row("pause error, largest", max(x for _, x in errors["game"]),
+                         max(x for _, x in errors["reference"]), 3, " ms"))
+    details = [
+        "",
+        f"{args.runs} rounds; first frame medians of {len(startup['game'])} and "
+        f"{len(startup['bare'])} starts; peak working set {args.hold_ms} ms after the frame; "
+        f"{args.pauses} pauses per round and kind",
+        "first frames (ms), game: " + " ".join(f"{v:.0f}" for v in startup["game"]),
+        "first frames (ms), bare: " + " ".join(f"{v:.0f}" for v in startup["bare"]),
+    ]
+    if mapped["game"] and mapped["bare"]:
+        details.append(f"start to the mapped window, medians: game "
+                       f"{statistics.median(mapped['game']):.0f} ms, bare "
+                       f"{statistics.median(mapped['bare']):.0f} ms")
+    text = "\n".join(table + details)
+    with open(os.path.join(results, "table.txt"), "w") as out:
+        out.write(text + "\n")
+    print(text)
+    print(f"\nfigures and logs: {results}")
+    # Whatever the figures, they were measured; without them a tool failed.
+    return 0 if len(table) == 2 + len(GOALS) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
