@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds ﾎﾟﾙｶﾐﾝ and runs every test: the sources against the formatting and
-# lint rules, the release build (warnings are errors), the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the game core
-# cross-built for Windows (its tests run under Wine, its version resource is
-# read back) and for the web (the page's folder, the core's tests run under
-# node). Every test that needs an X server, a window manager or a sound
+# lint rules, the Linux program (release, warnings are errors), the same with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows program
+# cross-built with MinGW-w64 (its tests and end-to-end plays under Wine, its
+# packages installed and removed there) and the web page (the core's tests
+# under node, the page played in headless Chromium). Every test that needs an X server, a window manager or a sound
 # server starts its own; nothing needs a display or a sound card of the
 # machine.
 set -euo pipefail
