@@ -43,9 +43,9 @@ audio=pulse
 build=yes
 against=""
 startup_only=no
-# The sound closes its device 2 s after its last cue (and 2 s after it
-# loaded its cues, 150 ms after the first frame); the idle windows start once
-# that is done, so that they see the game at rest, not its closing down.
+# The idle windows start a while after the first frame or the target, so
+# that they see the game at rest (the art, the icon and the sound come 150 ms
+# after the first frame).
 settle_seconds=3
 
 usage() {
