@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "windows/card_art_resources.h"
+#include "windows/late_libraries.h"
 
 namespace porukamin::win {
 
@@ -62,8 +63,8 @@ std::size_t ScaleFor(UINT dpi) {
 IWICImagingFactory* Factory() {
     static IWICImagingFactory* factory = [] {
         IWICImagingFactory* made = nullptr;
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_PPV_ARGS(&made));
+        late::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_PPV_ARGS(&made));
         return made;
     }();
     return factory;
@@ -177,7 +178,7 @@ void DrawPicture(HDC target, HBITMAP picture, int x, int y) {
     HDC source = CreateCompatibleDC(target);
     HGDIOBJ old = SelectObject(source, picture);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth, bits.bmHeight,
+    GdiAlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth, bits.bmHeight,
                blend);
     SelectObject(source, old);
     DeleteDC(source);

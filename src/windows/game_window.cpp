@@ -17,6 +17,7 @@
 #include "shared/window_placement.h"
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
+#include "windows/late_libraries.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
 #include "windows/place_annotations.h"
@@ -375,7 +376,8 @@ void GameWindow::PlaceOnScreen() {
 void GameWindow::LoadDeferred() {
     if (!art_wanted_) {
         art_wanted_ = true;
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        late::LoadAll();
+        late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         art_.Load(dpi_);
         sound_.Preload();
         StartPlaceAnnotations();
