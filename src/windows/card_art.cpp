@@ -49,6 +49,19 @@ std::optional<int> ArtIndex(Stock look) {
     return std::nullopt;
 }
 
+// The build renders each scale's pictures at the card's size there.
+constexpr bool RenderedAtCardSize() {
+    for (std::size_t s = 0; s < art::kScales.size(); ++s) {
+        const SIZE card = CardSize(static_cast<UINT>(art::kScales[s] * 96 / 100));
+        if (card.cx != art::kRenderedSizes[s][0] || card.cy != art::kRenderedSizes[s][1]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RenderedAtCardSize(),
+              "src/windows/CMakeLists.txt renders the card art at another size than CardSize");
+
 // The smallest rendered scale whose pictures are at least as large as the
 // card at dpi; the largest where none is.
 std::size_t ScaleFor(UINT dpi) {
@@ -133,11 +146,6 @@ HBITMAP Decode(int resource, SIZE size) {
 
 }  // namespace
 
-SIZE CardSize(UINT dpi) {
-    return {MulDiv(art::kCardWidth, static_cast<int>(dpi), 96),
-            MulDiv(art::kCardHeight, static_cast<int>(dpi), 96)};
-}
-
 CardArt::~CardArt() {
     Clear();
 }
@@ -178,8 +186,8 @@ void DrawPicture(HDC target, HBITMAP picture, int x, int y) {
     HDC source = CreateCompatibleDC(target);
     HGDIOBJ old = SelectObject(source, picture);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth, bits.bmHeight,
-               blend);
+    GdiAlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth,
+                  bits.bmHeight, blend);
     SelectObject(source, old);
     DeleteDC(source);
 }

@@ -72,7 +72,7 @@ void CueSound::Play(Cue cue) {
     }
     started_ = true;
     late::PlaySoundW(reinterpret_cast<LPCWSTR>(sound.data()), nullptr,
-               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+                     SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 void CueSound::Stop() {

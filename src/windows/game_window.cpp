@@ -476,7 +476,7 @@ void GameWindow::PaintPlace(HWND control, HDC dc) const {
     GetClientRect(control, &client);
     Fill(dc, client,
          place == static_cast<std::size_t>(Place::Target) ? layout::kSalmon : layout::kTableGreen);
-    const int edge = Px(layout::kPlaceFrame);
+    const int edge = PlaceFrame(dpi_);
     if (HBITMAP picture = art_.Picture(looks_[place])) {
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, edge, edge, client.right - edge, client.bottom - edge);

@@ -58,8 +58,7 @@ TimePeriodFunction* TimeEndPeriodAddress() {
 
 void StartCommonControls() {
     static const bool started = [] {
-        auto* init =
-            Find<InitCommonControlsExFunction>(L"comctl32.dll", "InitCommonControlsEx");
+        auto* init = Find<InitCommonControlsExFunction>(L"comctl32.dll", "InitCommonControlsEx");
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         return init != nullptr && init(&controls) != FALSE;
     }();
