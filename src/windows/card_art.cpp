@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "windows/card_art_resources.h"
+#include "windows/late_libraries.h"
 
 namespace porukamin::win {
 
@@ -48,6 +49,19 @@ std::optional<int> ArtIndex(Stock look) {
     return std::nullopt;
 }
 
+// The build renders each scale's pictures at the card's size there.
+constexpr bool RenderedAtCardSize() {
+    for (std::size_t s = 0; s < art::kScales.size(); ++s) {
+        const SIZE card = CardSize(static_cast<UINT>(art::kScales[s] * 96 / 100));
+        if (card.cx != art::kRenderedSizes[s][0] || card.cy != art::kRenderedSizes[s][1]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RenderedAtCardSize(),
+              "src/windows/CMakeLists.txt renders the card art at another size than CardSize");
+
 // The smallest rendered scale whose pictures are at least as large as the
 // card at dpi; the largest where none is.
 std::size_t ScaleFor(UINT dpi) {
@@ -62,8 +76,8 @@ std::size_t ScaleFor(UINT dpi) {
 IWICImagingFactory* Factory() {
     static IWICImagingFactory* factory = [] {
         IWICImagingFactory* made = nullptr;
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_PPV_ARGS(&made));
+        late::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_PPV_ARGS(&made));
         return made;
     }();
     return factory;
@@ -132,11 +146,6 @@ HBITMAP Decode(int resource, SIZE size) {
 
 }  // namespace
 
-SIZE CardSize(UINT dpi) {
-    return {MulDiv(art::kCardWidth, static_cast<int>(dpi), 96),
-            MulDiv(art::kCardHeight, static_cast<int>(dpi), 96)};
-}
-
 CardArt::~CardArt() {
     Clear();
 }
@@ -177,8 +186,8 @@ void DrawPicture(HDC target, HBITMAP picture, int x, int y) {
     HDC source = CreateCompatibleDC(target);
     HGDIOBJ old = SelectObject(source, picture);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth, bits.bmHeight,
-               blend);
+    GdiAlphaBlend(target, x, y, bits.bmWidth, bits.bmHeight, source, 0, 0, bits.bmWidth,
+                  bits.bmHeight, blend);
     SelectObject(source, old);
     DeleteDC(source);
 }

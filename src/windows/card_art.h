@@ -11,11 +11,32 @@
 #include <array>
 
 #include "game/looks.h"
+#include "shared/layout.h"
 
 namespace porukamin::win {
 
-// The size of a card picture at a density, in device pixels.
-SIZE CardSize(UINT dpi);
+// Device pixels at a density: pixels at 96 DPI, and twips, rounded to the
+// nearest (half away from zero, as MulDiv does).
+constexpr int ScaledPixels(int pixels, UINT dpi) {
+    return (pixels * static_cast<int>(dpi) + 48) / 96;
+}
+constexpr int ScaledTwips(int twips, UINT dpi) {
+    return (twips * static_cast<int>(dpi) + 720) / 1440;
+}
+
+// The thickness of a place's sunken frame at a density, in device pixels.
+constexpr int PlaceFrame(UINT dpi) {
+    return ScaledPixels(layout::kPlaceFrame, dpi);
+}
+
+// The size of a card picture at a density, in device pixels: what the frame
+// leaves of the place, so that the picture fills it exactly at every scale
+// (the place and the frame are each rounded once; the picture takes the rest).
+constexpr SIZE CardSize(UINT dpi) {
+    const layout::TwipsRect place = layout::PlaceRect(Place::Target);
+    return {ScaledTwips(place.width, dpi) - 2 * PlaceFrame(dpi),
+            ScaledTwips(place.height, dpi) - 2 * PlaceFrame(dpi)};
+}
 
 class CardArt {
   public:

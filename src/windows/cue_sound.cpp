@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shared/wave_check.h"
+#include "windows/late_libraries.h"
 
 namespace porukamin::win {
 
@@ -69,12 +70,16 @@ void CueSound::Play(Cue cue) {
         Stop();
         return;
     }
-    PlaySoundW(reinterpret_cast<LPCWSTR>(sound.data()), nullptr,
-               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    started_ = true;
+    late::PlaySoundW(reinterpret_cast<LPCWSTR>(sound.data()), nullptr,
+                     SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 void CueSound::Stop() {
-    PlaySoundW(nullptr, nullptr, 0);
+    if (!started_) {
+        return;  // nothing has played: winmm need not be loaded for this
+    }
+    late::PlaySoundW(nullptr, nullptr, 0);
 }
 
 }  // namespace porukamin::win

@@ -41,6 +41,8 @@ class CueSound {
     // Kept while the program runs: a cue plays from here.
     std::array<std::vector<std::byte>, kCueCount> sounds_;
     std::array<bool, kCueCount> loaded_{};
+    // Whether any cue has been asked for: until then nothing plays.
+    bool started_ = false;
 };
 
 }  // namespace porukamin::win

@@ -17,6 +17,7 @@
 #include "shared/window_placement.h"
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
+#include "windows/late_libraries.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
 #include "windows/place_annotations.h"
@@ -375,7 +376,8 @@ void GameWindow::PlaceOnScreen() {
 void GameWindow::LoadDeferred() {
     if (!art_wanted_) {
         art_wanted_ = true;
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        late::LoadAll();
+        late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         art_.Load(dpi_);
         sound_.Preload();
         StartPlaceAnnotations();
@@ -474,7 +476,7 @@ void GameWindow::PaintPlace(HWND control, HDC dc) const {
     GetClientRect(control, &client);
     Fill(dc, client,
          place == static_cast<std::size_t>(Place::Target) ? layout::kSalmon : layout::kTableGreen);
-    const int edge = Px(layout::kPlaceFrame);
+    const int edge = PlaceFrame(dpi_);
     if (HBITMAP picture = art_.Picture(looks_[place])) {
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, edge, edge, client.right - edge, client.bottom - edge);

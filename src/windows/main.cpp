@@ -2,8 +2,6 @@
 // waitable timers in the program's own message loop.
 
 #include <windows.h>
-// The common controls need the types of windows.h first.
-#include <commctrl.h>
 
 #include "windows/cue_sound.h"
 #include "windows/game_window.h"
@@ -15,8 +13,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
     // The cues and every file the game names without a folder are found
     // beside the program, whatever folder it was started from.
     EnterProgramFolder();
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
 
     PauseTimers timers;
     CueSound sound(ProgramFolder());

@@ -8,6 +8,7 @@
 #include "shared/message_placement.h"
 #include "windows/control_ids.h"
 #include "windows/label_fonts.h"
+#include "windows/late_libraries.h"
 #include "windows/wide_text.h"
 
 namespace porukamin::win {
@@ -53,6 +54,9 @@ class MessageWindow final : public PendingWait {
         }
         SetWindowLongPtrW(box_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         const std::wstring wide = Wide(text);
+        // The button in the look of the system, should the box come before
+        // the libraries the first frame leaves for later.
+        late::LoadAll();
         text_ = CreateWindowExW(0, L"STATIC", wide.c_str(),
                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, box_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kMessageText)),

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "windows/late_libraries.h"
+
 namespace porukamin::win {
 
 namespace {
@@ -66,7 +68,7 @@ PauseTimers::PauseTimers() {
 
 PauseTimers::~PauseTimers() {
     if (raised_resolution_) {
-        timeEndPeriod(1);
+        late::TimeEndPeriod(1);
     }
 }
 
@@ -80,7 +82,7 @@ HANDLE PauseTimers::NewTimer() {
         // Not on this system: plain timers, with the system's timer
         // resolution raised while the program runs.
         high_resolution_ = false;
-        raised_resolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        raised_resolution_ = late::TimeBeginPeriod(1) == TIMERR_NOERROR;
     }
     return CreateWaitableTimerW(nullptr, TRUE, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "windows/late_libraries.h"
 #include "windows/wide_text.h"
 
 namespace porukamin::win {
@@ -28,8 +29,8 @@ void Annotate(HWND place, const MSAAPROPID& property, std::string_view text) {
 
 void StartPlaceAnnotations() {
     if (g_services == nullptr) {
-        CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                         reinterpret_cast<void**>(&g_services));
+        late::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IAccPropServices, reinterpret_cast<void**>(&g_services));
     }
 }
 

@@ -4,9 +4,12 @@ LogPixels), as a player with a 125, 150 or 200 % display sees it:
 
 - the client area is 417 × 266 pixels times the scale, every place 64 × 89
   (6255 × 3990 and 960 × 1330 twips, rounded to whole pixels at the scale);
-- the card art is crisp: each face of the deal, taken from the screen
-  inside its place's frame, is the SVG drawing rendered afresh at that
-  size, not a smaller picture stretched;
+- the card art is crisp and fills the place: each face of the deal, taken
+  from the screen inside its place's frame (two pixels times the scale,
+  rounded), is the SVG drawing rendered afresh at the size of that inner
+  area, from the frame's inner corner to its far edges: not a smaller
+  picture stretched, nor a larger one clipped at its right column or
+  bottom row;
 - no label's text is cut off: the ink of the prompt, the two captions and
   the two counters stays inside its window, clear of the right and lower
   edges that would cut it."""
@@ -74,16 +77,8 @@ def stretched(svg, width, height, folder):
 
 
 def difference(screen, left, top, picture, width, height):
-    """The mean difference per channel of picture from the screen at
-    (left, top), or a pixel off each way if that matches better: where the
-    picture sits inside the frame is the program's business, how sharp it
-    is is this test's. Only width × height of it is compared: what the
-    frame leaves to be seen."""
-    return min(difference_at(screen, left + dx, top + dy, picture, width, height)
-               for dx in (-1, 0, 1) for dy in (-1, 0, 1))
-
-
-def difference_at(screen, left, top, picture, width, height):
+    """The mean difference per channel of picture (width × height) from the
+    screen at (left, top)."""
     total = 0
     for y in range(height):
         row = screen.area(left, top + y, width, 1)
@@ -120,24 +115,21 @@ def covered(rect, boxes):
 
 
 def check_art(g, view, picture, faces, dpi, folder, boxes):
-    width, height = scaled(CARD_WIDTH, dpi), scaled(CARD_HEIGHT, dpi)
     frame = scaled(FRAME, dpi)
     x0, y0 = view.client_origin()
     seen = 0
     for place, value in faces.items():
         left, top, right, bottom = view.child(place_id(place))["rect"]
-        seen_width = min(width, right - left - 2 * frame)
-        seen_height = min(height, bottom - top - 2 * frame)
+        # What the frame leaves of the place: the card's whole picture.
+        width, height = right - left - 2 * frame, bottom - top - 2 * frame
         if covered((x0 + left, y0 + top, x0 + right, y0 + bottom), boxes):
             continue  # under the message box
         seen += 1
         svg = os.path.join(ART, f"number{value}.svg")
         at = (x0 + left + frame, y0 + top + frame)
         save_crop(picture, at, width, height, os.path.join(folder, f"Pic{place}-on-screen.ppm"))
-        fresh = difference(picture, *at, rendered(svg, width, height, folder), seen_width,
-                           seen_height)
-        blurred = difference(picture, *at, stretched(svg, width, height, folder), seen_width,
-                             seen_height)
+        fresh = difference(picture, *at, rendered(svg, width, height, folder), width, height)
+        blurred = difference(picture, *at, stretched(svg, width, height, folder), width, height)
         log(f"Pic{place} (number {value}) at {dpi} DPI: {fresh:.2f} from a fresh render, "
             f"{blurred:.2f} from the 96 DPI picture stretched")
         require(fresh <= CRISP_WITHIN and 2 * fresh < blurred,

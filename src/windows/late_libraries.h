@@ -1,0 +1,34 @@
+#pragma once
+
+// The system libraries the first frame does without, loaded when they are
+// first wanted (LoadLibraryW and GetProcAddress) rather than at the
+// program's start: COM (ole32, and through it the imaging and accessibility
+// services), the multimedia library (winmm: the cues, the timer resolution)
+// and the common controls (comctl32: the message box's button in the look
+// of the system). Loading them costs Wine more than the whole window does.
+//
+// Each call below does what the function of the same name does; where its
+// library or the function cannot be had, it fails as the comment says and
+// the program goes on without it.
+
+#include <windows.h>
+// IUnknown, after the types of windows.h.
+#include <unknwn.h>
+
+namespace porukamin::win::late {
+
+// Loads every library below and sets the common controls up (what
+// InitCommonControlsEx with the standard classes does), once.
+void LoadAll();
+
+// E_NOTIMPL without ole32.
+HRESULT CoInitializeEx(void* reserved, DWORD flags);
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out);
+
+// FALSE without winmm.
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
+// TIMERR_NOCANDO without winmm.
+UINT TimeBeginPeriod(UINT period);
+UINT TimeEndPeriod(UINT period);
+
+}  // namespace porukamin::win::late
