@@ -35,6 +35,7 @@
 #include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
+#include "shared/trace_lines.h"
 #include "shared/tracing_frontend.h"
 
 namespace porukamin {
@@ -73,10 +74,7 @@ Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& wait_en
     }
     wait_ends = std::make_unique<WaitEndTracing>(frontend);
     tracing = std::make_unique<TracingFrontend>(*wait_ends, [](const std::string& line) {
-        // One log line per call: line breaks inside a message are written as \r\n.
-        QString text = QString::fromStdString(line);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
-        qCDebug(lcTrace).noquote() << text;
+        qCDebug(lcTrace).noquote() << QString::fromStdString(trace::LogText(line));
     });
     return *tracing;
 }

@@ -44,4 +44,17 @@ std::string CloseWindow() {
     return "close window";
 }
 
+std::string LogText(std::string_view line) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.substr(i, 2) == "\r\n") {
+            text += "\\r\\n";
+            ++i;
+        } else {
+            text += line[i];
+        }
+    }
+    return text;
+}
+
 }  // namespace porukamin::trace

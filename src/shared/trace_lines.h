@@ -23,4 +23,8 @@ std::string Message(std::string_view text);
 std::string Reseed();
 std::string CloseWindow();
 
+// A line as a log writes it, on one line of its own: a message's CR LF
+// spelled out as the four characters \r\n.
+std::string LogText(std::string_view line);
+
 }  // namespace porukamin::trace

@@ -32,6 +32,8 @@ var Module = {
 var porukaminPage = (function () {
   const byId = (id) => document.getElementById(id);
   const table = () => byId('table');
+  const gameWindow = () => document.querySelector('.game-window');
+  const prompt = () => document.querySelector('.prompt');
   const dialog = () => byId('message');
 
   function game(name, ...args) {
@@ -94,7 +96,7 @@ var porukaminPage = (function () {
     const last = place(5).getBoundingClientRect();
     const room = [scrollX, scrollY, document.documentElement.clientWidth,
                   document.documentElement.clientHeight,
-                  ...page(byId('Form1').getBoundingClientRect()),
+                  ...page(gameWindow().getBoundingClientRect()),
                   ...page(new DOMRect(first.left, first.top, last.right - first.left,
                                       first.height))];
     const memory = Module._malloc(room.length * 4);
@@ -553,7 +555,7 @@ var porukaminPage = (function () {
       }
     });
     // The window has no context menu of its own, nor the browser's.
-    byId('Form1').addEventListener('contextmenu', (event) => event.preventDefault());
+    gameWindow().addEventListener('contextmenu', (event) => event.preventDefault());
     byId('restart').addEventListener('click', restart);
     window.addEventListener('pagehide', () => game('unload'));
     window.addEventListener('resize', () => {
@@ -568,7 +570,7 @@ var porukaminPage = (function () {
   return {
     setPicture, showRing, preload,
     setText: (id, text) => { byId(id).textContent = text; },
-    setPromptVisible: (visible) => { byId('mes').hidden = !visible; },
+    setPromptVisible: (visible) => { prompt().hidden = !visible; },
     setEnabled: (id, enabled) => {
       if (enabled) {
         byId(id).removeAttribute('aria-disabled');

@@ -133,9 +133,10 @@ std::string MenuBar() {
     return out;
 }
 
-std::string Label(std::string_view id, std::string_view text, bool hidden = false) {
-    return "<div id=\"" + std::string(id) + "\" class=\"label\"" + (hidden ? " hidden" : "") + ">" +
-           Escaped(text) + "</div>\n";
+std::string Label(std::string_view id, std::string_view text, std::string_view classes = "label",
+                  bool hidden = false) {
+    return "<div id=\"" + std::string(id) + "\" class=\"" + std::string(classes) + "\"" +
+           (hidden ? " hidden" : "") + ">" + Escaped(text) + "</div>\n";
 }
 
 std::string PlaceMarkup(Place place) {
@@ -160,7 +161,7 @@ std::string Table() {
     out += Label(names::Of(Counter::Plays), "");
     out += Label(names::kHitsCaption, captions::kHitsCaption);
     out += Label(names::kPlaysCaption, captions::kPlaysCaption);
-    out += Label(names::kPrompt, captions::kPrompt, true);
+    out += Label(names::kPrompt, captions::kPrompt, "label prompt", true);
     for (int k = 1; k <= 5; ++k) {
         out += PlaceMarkup(TablePlace(k));
     }
@@ -233,7 +234,9 @@ std::string IndexHtml() {
         "<script src=\"page.js\" defer></script>\n"
         "<script src=\"porukamin.js\" defer></script>\n"
         "</head>\n<body>\n<main>\n"
-        "<div id=\"Form1\" role=\"application\" aria-labelledby=\"caption\">\n"
+        "<div id=\"" +
+        std::string(names::kWindow) +
+        "\" class=\"game-window\" role=\"application\" aria-labelledby=\"caption\">\n"
         "<div id=\"caption\"><img src=\"art/icon.svg\" alt=\"\" draggable=\"false\">" +
         Escaped(title) + "</div>\n";
     out += MenuBar();
@@ -256,10 +259,10 @@ std::string LayoutCss() {
     std::string out = "/* Made at build time from the game's layout: do not edit. */\n";
     const int width = layout::Pixels(layout::kClientWidthTwips);
     const int height = layout::Pixels(layout::kClientHeightTwips);
-    out += "#Form1 { width: " + Px(width) + "; }\n";
+    out += ".game-window { width: " + Px(width) + "; }\n";
     out += "#table { width: " + Px(width) + "; height: " + Px(height) +
            "; background: " + Colour(layout::kTableGreen) + "; }\n";
-    out += "#Form1, #message { font-family: " + LabelFamilies() + "; }\n";
+    out += ".game-window, #message { font-family: " + LabelFamilies() + "; }\n";
 
     for (int p = 0; p < 6; ++p) {
         const auto place = static_cast<Place>(p);

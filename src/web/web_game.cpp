@@ -4,25 +4,16 @@
 #include <utility>
 
 #include "shared/control_names.h"
+#include "shared/trace_lines.h"
 #include "web/page_calls.h"
 
 namespace porukamin::web {
 
 namespace {
 
-// One console line per call: line breaks inside a message are written as \r\n.
+// One console line per call.
 void TraceLine(const std::string& line) {
-    std::string text;
-    for (const char c : line) {
-        if (c == '\r') {
-            text += "\\r";
-        } else if (c == '\n') {
-            text += "\\n";
-        } else {
-            text += c;
-        }
-    }
-    porukamin_page_trace(text.c_str());
+    porukamin_page_trace(trace::LogText(line).c_str());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 namespace porukamin::win::ids {
 
-// The places: the target place (Pic0), then the table places left to right
-// (Pic1 to Pic5), in the order of Place.
+// The places: the target place, then the table places left to right, in the
+// order of Place.
 inline constexpr int kTargetPlace = 1000;  // Pic0
 inline constexpr int kTablePlace1 = 1001;  // Pic1
 inline constexpr int kTablePlace2 = 1002;  // Pic2

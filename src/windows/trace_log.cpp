@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "shared/trace_lines.h"
 #include "shared/tracing_frontend.h"
 
 namespace porukamin::win {
@@ -56,16 +57,7 @@ bool TraceRequested() {
 }
 
 std::string TraceText(const std::string& line) {
-    std::string text = "porukamin.trace: ";
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line.compare(i, 2, "\r\n") == 0) {
-            text += "\\r\\n";
-            ++i;
-        } else {
-            text += line[i];
-        }
-    }
-    return text;
+    return "porukamin.trace: " + trace::LogText(line);
 }
 
 std::unique_ptr<Frontend> TracedFrontend(Frontend& inner) {

@@ -22,7 +22,23 @@ def _stop(process):
             process.wait()
 
 
-class Openbox:
+class _WindowManager:
+    """What every window manager here has: its process, its log and a
+    scratch folder, all gone once it stops."""
+
+    def stop(self):
+        _stop(self.process)
+        self.log.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Openbox(_WindowManager):
     """openbox managing the X server on display: frames, title bars, focus
     on click, transient dialogs centred over their parent."""
 
@@ -48,19 +64,8 @@ class Openbox:
         self.stop()
         raise Failure("openbox did not start")
 
-    def stop(self):
-        _stop(self.process)
-        self.log.close()
-        shutil.rmtree(self.scratch, ignore_errors=True)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-
-
-class Icewm:
+class Icewm(_WindowManager):
     """icewm managing the X server on display, with its taskbar: frames,
     title bars, focus on click, a taskbar entry for every window it lists."""
 
@@ -83,17 +88,6 @@ class Icewm:
             time.sleep(0.05)
         self.stop()
         raise Failure("icewm did not start")
-
-    def stop(self):
-        _stop(self.process)
-        self.log.close()
-        shutil.rmtree(self.scratch, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
 
 class Weston:

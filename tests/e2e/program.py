@@ -94,7 +94,7 @@ class Program:
     def wait_line(self, wanted, start=0, timeout=30.0):
         """Index of the first trace line from start on that matches wanted
         (an exact text, a compiled regex or a predicate)."""
-        matches = _matcher(wanted)
+        matches = line_matcher(wanted)
         deadline = time.monotonic() + timeout
         with self._changed:
             while True:
@@ -195,7 +195,9 @@ def _plain(text):
     return text.replace("\\r\\n", "\n")
 
 
-def _matcher(wanted):
+def line_matcher(wanted):
+    """A test of a line of text: a callable as it is, a pattern searched
+    for, or a string the line must equal."""
     if callable(wanted):
         return wanted
     if isinstance(wanted, re.Pattern):

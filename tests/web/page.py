@@ -4,11 +4,11 @@ the accessibility tree), and input by trusted mouse and key events."""
 
 import base64
 import json
-import re
 import time
 from dataclasses import dataclass
 
 from harness import Failure
+from program import line_matcher
 
 TRACE_PREFIX = "porukamin.trace: "
 MARK_PREFIX = "porukamin-test: "
@@ -137,7 +137,7 @@ class Page:
     def wait_line(self, wanted, start=0, timeout=30.0):
         """Index of the first trace line from start on that matches wanted
         (an exact text, a compiled regex or a predicate)."""
-        matches = _matcher(wanted)
+        matches = line_matcher(wanted)
         found = []
 
         def seen():
@@ -296,11 +296,3 @@ def _console_text(arg):
     if "value" in arg:
         return str(arg["value"])
     return arg.get("description", "")
-
-
-def _matcher(wanted):
-    if callable(wanted):
-        return wanted
-    if isinstance(wanted, re.Pattern):
-        return lambda text: wanted.search(text) is not None
-    return lambda text: text == wanted
