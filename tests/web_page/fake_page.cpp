@@ -104,6 +104,9 @@ void porukamin_page_show_ended() {
     Page().ended = true;
 }
 void porukamin_page_preload(const char* /*art*/) {}
+void porukamin_page_announce(const char* text) {
+    Page().announced.emplace_back(text);
+}
 void porukamin_page_trace(const char* line) {
     Page().trace.emplace_back(line);
 }
