@@ -271,6 +271,9 @@ Verdict Midend::Key(const KeyPress& press) {
     if (message_ != nullptr) {
         return MessageKey(press);
     }
+    if (press.where == KeyPress::Where::Message) {
+        return Verdict::Pass;
+    }
     if (game_->Busy()) {
         return Verdict::Drop;
     }
@@ -280,11 +283,15 @@ Verdict Midend::Key(const KeyPress& press) {
     return TableKey(press);
 }
 
-// The keyboard is the open message's: its keys answer it, when they went
-// down while it was shown; every other key is dropped.
-Verdict Midend::MessageKey(const KeyPress& press) const {
+// The keyboard is the open message's: its keys answer it, once, when they
+// went down while it was shown; every other key is dropped.
+Verdict Midend::MessageKey(const KeyPress& press) {
     const bool answers = press.key == GameKey::Choose || press.key == GameKey::Dismiss;
-    return answers && !press.repeat ? Verdict::AnswerMessage : Verdict::Drop;
+    if (!answers || press.repeat || message_->answered) {
+        return Verdict::Drop;
+    }
+    message_->answered = true;
+    return Verdict::AnswerMessage;
 }
 
 Verdict Midend::TableKey(const KeyPress& press) {

@@ -51,10 +51,11 @@ std::string NameOf(const MenuCommand& command);
 
 // A key as the player pressed it, in the game's terms.
 struct KeyPress {
-    // Where the platform delivered it: the table (the game window) or its
-    // menu bar while the keyboard walks it. While a message is open the
-    // keyboard is the message's, wherever the key landed.
-    enum class Where { Table, MenuBar };
+    // Where the platform delivered it: the table (the game window), its
+    // menu bar while the keyboard walks it, or a message box. While the game
+    // waits on a message the keyboard is the message's, wherever the key
+    // landed; a box the game does not wait on is none of its business.
+    enum class Where { Table, MenuBar, Message };
 
     GameKey key = GameKey::Choose;
     int digit = 0;        // 1 to 5 for a Digit key
@@ -133,9 +134,10 @@ class Midend {
     class Watch;
     struct OpenMessage {
         std::string text;
+        bool answered = false;  // a key answered it; the box is closing
     };
 
-    Verdict MessageKey(const KeyPress& press) const;
+    Verdict MessageKey(const KeyPress& press);
     Verdict TableKey(const KeyPress& press);
     void Changed();
 
