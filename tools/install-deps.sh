@@ -21,6 +21,7 @@ if [[ "${1:-}" == "--test" ]]; then
              googletest icoutils nsis
              emscripten nodejs
              chromium
+             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin orca
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 
