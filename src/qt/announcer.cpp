@@ -54,4 +54,10 @@ void QtAnnouncer::Announce(std::string_view text) {
     QAccessible::updateAccessibility(&shown);
 }
 
+void QtAnnouncer::Withdraw() {
+    accessible_->SetText(QString());
+    QAccessibleEvent renamed(accessible_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
 }  // namespace porukamin

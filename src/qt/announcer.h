@@ -29,6 +29,8 @@ class QtAnnouncer final : public Announcer {
     QtAnnouncer& operator=(const QtAnnouncer&) = delete;
 
     void Announce(std::string_view text) override;
+    // Empties the name, telling AT-SPI of the change but showing nothing.
+    void Withdraw() override;
 
     // The object the screen reader sees (for tests).
     QObject& Object() { return object_; }

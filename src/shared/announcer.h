@@ -14,6 +14,10 @@ class Announcer {
   public:
     virtual ~Announcer() = default;
     virtual void Announce(std::string_view text) = 0;
+    // The last announcement named a card face that is no longer shown: a
+    // channel that keeps its text where a screen reader can read it again
+    // (a live region, an accessible name) lets it go, and says nothing.
+    virtual void Withdraw() = 0;
 };
 
 }  // namespace porukamin

@@ -26,8 +26,15 @@ void AnnouncingFrontend::SetPicture(Place place, Stock look) {
     auto& shown = shown_[static_cast<std::size_t>(place)];
     const std::optional<Stock> before = shown;
     shown = look;
+    if (face_told_ == place && before != look) {
+        face_told_.reset();
+        if (announcer_ != nullptr) {
+            announcer_->Withdraw();
+        }
+    }
     ForwardingFrontend::SetPicture(place, look);
     if (const std::optional<std::string> text = AnnouncementFor(place, before, look)) {
+        face_told_ = IsFace(look) ? std::optional(place) : std::nullopt;
         Announce(*text);
     }
 }

@@ -6,8 +6,10 @@
 //   - an exchange, as its first place blinks: the numbers of its two places;
 //   - the target as it is shown: the target place's name.
 // Nothing else: the messages are read as they are and the counters as they
-// change, and a card face down is never told. Each announcement also goes to
-// the trace, after the picture that caused it.
+// change, and a card face down is never told: an announcement that named a
+// face is withdrawn as the face leaves its place, before the card turns
+// down. Each announcement also goes to the trace, after the picture that
+// caused it.
 
 #include <array>
 #include <functional>
@@ -40,6 +42,7 @@ class AnnouncingFrontend final : public ForwardingFrontend {
     Announcer* announcer_;
     TraceSink trace_;
     std::array<std::optional<Stock>, 6> shown_{};  // unknown until the game sets it
+    std::optional<Place> face_told_;               // the place whose face was told last
 };
 
 }  // namespace porukamin

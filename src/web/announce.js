@@ -10,5 +10,11 @@ var porukaminAnnouncer = (function () {
     document.getElementById('announcement').replaceChildren(words);
   }
 
-  return { announce };
+  // A face told that has since turned down leaves the region: nobody reads
+  // it there later. An emptied region says nothing.
+  function withdraw() {
+    document.getElementById('announcement').replaceChildren();
+  }
+
+  return { announce, withdraw };
 })();

@@ -12,6 +12,7 @@ namespace porukamin::web {
 class PageAnnouncer final : public Announcer {
   public:
     void Announce(std::string_view text) override;
+    void Withdraw() override;
 };
 
 }  // namespace porukamin::web

@@ -44,6 +44,9 @@ mergeInto(LibraryManager.library, {
   porukamin_page_announce: function (text) {
     porukaminAnnouncer.announce(UTF8ToString(text));
   },
+  porukamin_page_withdraw_announcement: function () {
+    porukaminAnnouncer.withdraw();
+  },
   porukamin_page_trace: function (line) {
     porukaminPage.trace(UTF8ToString(line));
   },

@@ -48,6 +48,10 @@ WebGame::WebGame(bool traced) : page_([this] { End(); }), waits_(page_, [this] {
         tracing_ = std::make_unique<TracingFrontend>(waits_, TraceLine);
         front = tracing_.get();
     }
+    announcing_ = std::make_unique<AnnouncingFrontend>(
+        *front, [this]() -> const GameState& { return game_->State(); }, &announcer_,
+        traced ? AnnouncingFrontend::TraceSink(TraceLine) : nullptr);
+    front = announcing_.get();
     page_.ShowLoadedLooks();
     game_ = std::make_unique<Game>(*front);
     keys_ = std::make_unique<KeyboardRules>(*game_);

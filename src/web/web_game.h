@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "shared/announcing_frontend.h"
 #include "shared/keyboard_rules.h"
 #include "shared/tracing_frontend.h"
 #include "shared/wait_watching_frontend.h"
+#include "web/page_announcer.h"
 #include "web/web_frontend.h"
 
 namespace porukamin::web {
@@ -55,6 +57,8 @@ class WebGame {
     WebFrontend page_;
     WaitWatchingFrontend waits_;
     std::unique_ptr<TracingFrontend> tracing_;
+    PageAnnouncer announcer_;
+    std::unique_ptr<AnnouncingFrontend> announcing_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<KeyboardRules> keys_;
 };

@@ -18,6 +18,9 @@ MEMORISE_TEXT = "ゲームをスタートします。\nちゃんと記憶でき�
 PLAY_OVER_TEXT = "１プレイ終了。\n次も頑張って！"
 RATING_PREFIX = "全プレイ終了。"
 
+# What the screen reader was told: in the full trace only, so that the game's
+# calls read as they always did.
+ANNOUNCE = "announce "
 _TRACE = re.compile(r"^\s*(?:(\d+\.\d+)\s+)?porukamin\.trace:\s?(.*)$")
 
 
@@ -50,7 +53,8 @@ class Program:
         self.scale = scale or 1
         self.artefacts = artefacts
         self.name = name
-        self._lines = []
+        self._lines = []  # the game's calls
+        self._all = []  # with what the screen reader was told ("announce ...") among them
         self._raw = []
         self._changed = threading.Condition()
         self.started_at = time.monotonic()
@@ -77,7 +81,9 @@ class Program:
     def _take(self, now, text):
         line = _trace_line(now, text)
         if line:
-            self._lines.append(line)
+            self._all.append(line)
+            if not line.text.startswith(ANNOUNCE):
+                self._lines.append(line)
 
     def lines(self):
         with self._changed:
@@ -86,6 +92,11 @@ class Program:
     def trace(self):
         with self._changed:
             return list(self._lines)
+
+    def full_trace(self):
+        """The trace with the announcements to the screen reader in it."""
+        with self._changed:
+            return list(self._all)
 
     def count(self):
         with self._changed:

@@ -47,7 +47,7 @@ def body(args):
             seen_before = len(bus.events)
             start = player.start()
             _, prompt = player.to_prompt(start)
-            trace = program.trace()[start:prompt + 1]
+            trace = play_of(program.full_trace())
             # The last notification reaches the listener a moment later.
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline and len(shown(bus.events[seen_before:])) < \
@@ -89,6 +89,13 @@ def body(args):
         want = [text for text in told if is_exchange(text)]
         require(exchanges_heard == want, f"Orca spoke the exchanges {exchanges_heard}, "
                                          f"expected {want}")
+
+
+def play_of(trace):
+    """The last play's lines, from its start to its prompt."""
+    start = max(i for i, line in enumerate(trace) if line.text == "mnuSTART disabled")
+    prompt = next(i for i in range(start, len(trace)) if trace[i].text == "prompt shown")
+    return trace[start:prompt + 1]
 
 
 def shown(events):

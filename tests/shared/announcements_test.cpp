@@ -34,9 +34,17 @@ class HeardAnnouncements final : public Announcer {
     void Announce(std::string_view text) override {
         const GameState& s = midend->State();
         heard.push_back({std::string(text), s.SwapA, s.SwapB});
+        current = text;
     }
+    void Withdraw() override {
+        current.clear();
+        ++withdrawn;
+    }
+
     const Midend* midend = nullptr;
     std::vector<Heard> heard;
+    std::string current;  // what a live region would hold now
+    int withdrawn = 0;
 };
 
 struct Exchange {
@@ -128,11 +136,30 @@ class SeriesAnnouncements : public ::testing::TestWithParam<std::tuple<int, int,
         ASSERT_TRUE(midend.Enabled(MenuCommand{MenuCommand::Kind::Start}));
     }
 
+    // Every line as it comes, with what the channel holds at that moment: a
+    // face it holds is shown on the place it names.
+    void Traced(const std::string& line) {
+        trace.push_back(line);
+        live.Read(line);
+        const std::string& held = heard.current;
+        for (int p = 0; p <= 5 && !held.empty() && !line.starts_with("announce "); ++p) {
+            const auto place = static_cast<Place>(p);
+            const std::optional<Stock> look = live.Shown(p);
+            const std::string back = PlaceAccessibleName(place, Stock::CardBack);
+            const std::string prefix =
+                back.substr(0, back.size() - LookName(Stock::CardBack).size());
+            if (held.starts_with(prefix)) {
+                EXPECT_TRUE(look && held == PlaceAccessibleName(place, *look))
+                    << "after " << line << " the channel still holds " << held;
+            }
+        }
+    }
+
     RecordingFrontend frontend;
     HeardAnnouncements heard;
     std::vector<std::string> trace;
-    Midend midend{frontend, [] {}, [this](const std::string& line) { trace.push_back(line); },
-                  &heard};
+    TableModel live;
+    Midend midend{frontend, [] {}, [this](const std::string& line) { Traced(line); }, &heard};
 };
 
 TEST_P(SeriesAnnouncements, TellEveryDealExchangeAndTargetAsTheTableShowsIt) {
@@ -278,6 +305,9 @@ TEST(Announcements, ReachTheAnnouncerWithoutATrace) {
         "探すカード：数字のカード 1",
     };
     EXPECT_EQ(texts, expected);
+    // The last card dealt was withdrawn as it turned down; the target stays.
+    EXPECT_EQ(heard.withdrawn, 1);
+    EXPECT_EQ(heard.current, "探すカード：数字のカード 1");
 }
 
 }  // namespace
