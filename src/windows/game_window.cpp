@@ -10,11 +10,13 @@
 
 #include "game/game.h"
 #include "game/version_record.h"
+#include "shared/announcing_frontend.h"
 #include "shared/keyboard_rules.h"
 #include "shared/layout.h"
 #include "shared/place_names.h"
 #include "shared/wait_watching_frontend.h"
 #include "shared/window_placement.h"
+#include "windows/announcer.h"
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
 #include "windows/late_libraries.h"
@@ -284,7 +286,11 @@ bool GameWindow::Create() {
         }
     });
     tracing_ = TracedFrontend(*waits_);
-    game_ = std::make_unique<Game>(tracing_ ? *tracing_ : *waits_);
+    announcer_ = std::make_unique<WindowAnnouncer>(window_);
+    announcing_ = std::make_unique<AnnouncingFrontend>(
+        tracing_ ? *tracing_ : *waits_, [this]() -> const GameState& { return game_->State(); },
+        announcer_.get(), TraceSink());
+    game_ = std::make_unique<Game>(*announcing_);
     keys_ = std::make_unique<KeyboardRules>(*game_);
 
     PlaceOnScreen();

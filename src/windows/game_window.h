@@ -26,6 +26,7 @@ namespace porukamin::win {
 class CueSound;
 class PauseTimers;
 class WindowFrontend;
+class WindowAnnouncer;
 
 class GameWindow {
   public:
@@ -113,6 +114,8 @@ class GameWindow {
     std::unique_ptr<WindowFrontend> frontend_;
     std::unique_ptr<Frontend> waits_;    // tells the keys when the game starts or ends a wait
     std::unique_ptr<Frontend> tracing_;  // only while the trace is on
+    std::unique_ptr<WindowAnnouncer> announcer_;
+    std::unique_ptr<Frontend> announcing_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<KeyboardRules> keys_;  // asks the game, so it goes first
 };

@@ -60,6 +60,13 @@ std::string TraceText(const std::string& line) {
     return "porukamin.trace: " + trace::LogText(line);
 }
 
+std::function<void(const std::string& line)> TraceSink() {
+    if (!TraceRequested()) {
+        return {};
+    }
+    return WriteLine;
+}
+
 std::unique_ptr<Frontend> TracedFrontend(Frontend& inner) {
     if (!TraceRequested()) {
         return nullptr;
