@@ -160,7 +160,7 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 
 }  // namespace
 
-Midend::Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace)
+Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace)
     : changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),
       game_(std::make_unique<Game>(Traced(*watch_, trace, wait_ends_, tracing_))),

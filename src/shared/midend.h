@@ -80,7 +80,7 @@ class Midend {
     // focus. trace, when given, gets one line for every call the game makes
     // on the front end and "wait over" as each wait ends, before the game
     // goes on from it.
-    Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace = {});
+    Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {});
     ~Midend();
     Midend(const Midend&) = delete;
     Midend& operator=(const Midend&) = delete;
