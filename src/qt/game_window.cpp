@@ -18,6 +18,7 @@
 
 #include "game/game.h"
 #include "game/version_record.h"
+#include "qt/announcer.h"
 #include "qt/fixed_size_window.h"
 #include "qt/game_icon.h"
 #include "qt/game_window_frontend.h"
@@ -31,7 +32,6 @@
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
 #include "qt/startup_steps.h"
-#include "qt/announcer.h"
 #include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"

@@ -161,7 +161,7 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 
 }  // namespace
 
-Midend::Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace,
+Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace,
                Announcer* announcer)
     : changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),

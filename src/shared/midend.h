@@ -83,7 +83,7 @@ class Midend {
     // on the front end and "wait over" as each wait ends, before the game
     // goes on from it, and "announce ..." for every announcement. announcer,
     // when given, tells the announcements to the platform's screen reader.
-    Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace = {},
+    Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {},
            Announcer* announcer = nullptr);
     ~Midend();
     Midend(const Midend&) = delete;
