@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "windows/place_annotations.h"
 #include "windows/wide_text.h"
 
 namespace porukamin::win {
@@ -76,9 +77,6 @@ void WindowAnnouncer::UseLiveRegion() {
         provider_->Release();
         provider_ = nullptr;
     }
-    // No size, so nothing shows; visible, so that screen readers read it.
-    region_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
-                              nullptr, nullptr, nullptr);
     channel_ = Channel::LiveRegion;
 }
 
@@ -93,7 +91,7 @@ void WindowAnnouncer::Announce(std::string_view text) {
         }
         UseLiveRegion();  // a system that has the call but cannot raise it
     }
-    SetRegion(wide, true);
+    SetRegion(wide);
 }
 
 bool WindowAnnouncer::Notify(const std::wstring& text) {
@@ -108,21 +106,24 @@ bool WindowAnnouncer::Notify(const std::wstring& text) {
 }
 
 void WindowAnnouncer::Withdraw() {
-    // A notification keeps nothing to read again; the live region does.
+    // A notification keeps nothing to read again; the live region empties,
+    // without a word.
     if (region_ != nullptr) {
-        SetRegion(L"", false);
+        SetWindowTextW(region_, L"");
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, region_, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
-void WindowAnnouncer::SetRegion(const std::wstring& text, bool tell) {
+void WindowAnnouncer::SetRegion(const std::wstring& text) {
     if (region_ == nullptr) {
-        return;
+        // No size, so nothing shows; visible, so that screen readers read it.
+        region_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                                  nullptr, nullptr, nullptr);
+        MarkPoliteLiveRegion(region_);
     }
     SetWindowTextW(region_, text.c_str());
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, region_, OBJID_CLIENT, CHILDID_SELF);
-    if (tell) {
-        NotifyWinEvent(kEventObjectLiveRegionChanged, region_, OBJID_CLIENT, CHILDID_SELF);
-    }
+    NotifyWinEvent(kEventObjectLiveRegionChanged, region_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace porukamin::win

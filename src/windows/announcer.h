@@ -5,9 +5,9 @@
 // one, on the game window's own element, marked so that a newer one cuts an
 // older one (Narrator and NVDA speak them wherever the focus is). Elsewhere
 // the announcement becomes the name of a child window that takes no room on
-// the screen, told to the screen reader as a live region's change
-// (EVENT_OBJECT_LIVEREGIONCHANGED). Both are looked up when first wanted:
-// uiautomationcore.dll and oleaut32.dll stay out of the program's start.
+// the screen, marked as a polite live region and told to the screen reader
+// as its change (EVENT_OBJECT_LIVEREGIONCHANGED); withdrawn, it empties. Both are looked up
+// when first wanted: uiautomationcore.dll and oleaut32.dll stay out of the program's start.
 
 #include <windows.h>
 // IUnknown and BSTR, after the types of windows.h.
@@ -38,7 +38,7 @@ class WindowAnnouncer final : public Announcer {
     void Choose();
     void UseLiveRegion();
     bool Notify(const std::wstring& text);
-    void SetRegion(const std::wstring& text, bool tell);
+    void SetRegion(const std::wstring& text);
 
     HWND window_;
     HWND region_ = nullptr;
