@@ -25,6 +25,9 @@ CARDS, MOVES = 5, 9
 # exchange's first blink in the trace, on a loaded machine; a move lasts
 # over a second.
 LATE = 0.5
+# Orca reads the events of the settings' menus and boxes some seconds late on
+# a loaded machine, and drops a flood of them unread.
+ORCA_CATCH_UP = 3
 
 
 def body(args):
@@ -45,7 +48,12 @@ def body(args):
             player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
             player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
             seen_before = len(bus.events)
-            start = player.start()
+            # By F2, as a player who cannot see the menu starts; once Orca
+            # has caught up with the menus and boxes of the settings.
+            time.sleep(ORCA_CATCH_UP if orca else 0)
+            mark = program.count()
+            screen.keys(window.id, "F2")
+            start = program.wait_line("mnuSTART disabled", mark, timeout=10)
             _, prompt = player.to_prompt(start)
             trace = play_of(program.full_trace())
             # The last notification reaches the listener a moment later.
@@ -53,7 +61,8 @@ def body(args):
             while time.monotonic() < deadline and len(shown(bus.events[seen_before:])) < \
                     CARDS + MOVES + 1:
                 time.sleep(0.05)
-            events = shown(bus.events[seen_before:])
+            everything = bus.events[seen_before:]
+            events = shown(everything)
             window.request_close()
             program.wait_exit(5)
             spoken = bus.stop_orca() if orca else []
@@ -63,6 +72,16 @@ def body(args):
     names = [event["name"] for event in events]
     log(f"{len(names)} notifications shown on the bus:", *names)
     require(names == told, f"the bus showed notifications {names}, the trace announced {told}")
+
+    # The last card dealt is withdrawn (the notification's name emptied, with
+    # nothing shown) before the first exchange is told.
+    last_deal = max(i for i, e in enumerate(everything) if e in events and not is_exchange(e["name"])
+                    and e["name"] != told[-1])
+    first_move = next(i for i, e in enumerate(everything) if e in events and is_exchange(e["name"]))
+    withdrawn = [e for e in everything[last_deal + 1:first_move]
+                 if e["role"] == "notification" and e["type"].endswith("accessible-name")]
+    require(any(e["name"] == "" for e in withdrawn),
+            f"between the deal and the first exchange the notification was renamed {withdrawn}")
 
     # In time: each exchange's notification came while its move was under
     # way, after its first blink and before the next exchange's.

@@ -204,8 +204,16 @@ def body(args):
         # Face down and moving: only backs and empty places are told, at any moment.
         shuffle = page.wait_line("reseed", memorise, 10)
         while "prompt shown" not in page.lines()[shuffle:]:
-            check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
-                         "during the shuffle")
+            try:
+                check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
+                             "during the shuffle")
+            except Failure:
+                # The target may have shown between the look at the trace
+                # and the reading of the tree: the shuffle was over then.
+                if not any(re.fullmatch(r"Pic0 P(?!07)\d\d", line)
+                           for line in page.lines()[shuffle:]):
+                    raise
+                break
         tracker, _ = player.await_guess(start, 1)
         target = face_name(tracker.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
