@@ -206,18 +206,18 @@ def body(args):
         while "prompt shown" not in page.lines()[shuffle:]:
             check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
                          "during the shuffle")
-        tracker, _ = player.await_guess(start, 1)
-        target = face_name(tracker.target, player.faces)
+        chance, _ = player.await_guess(start, 1)
+        target = face_name(chance.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
         check_places(page, looks, "awaiting the guess")
         check_entries(page, {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"}, "during a series")
         check_submenu(page, "mnuHELP", None, "during a series")
         # A miss turns one card up: it alone is told by its face.
-        wrong = next(k for k in range(1, 4) if k != tracker.target_position())
+        wrong = next(k for k in range(1, 4) if k != chance.target_place())
         mark = page.count()
         page.click(f"#Pic{wrong}")
         player.answer("ハズレ！", mark)
-        looks[wrong] = f"イラストのカード {tracker.slots[wrong]}"
+        looks[wrong] = f"イラストのカード {chance.slots[wrong]}"
         check_places(page, looks, "after a miss")
         require_no_errors(page)
     with game_page(args, trace=False, name="untraced") as (page, _):
