@@ -10,8 +10,8 @@ Two kinds of line are not the game's own and are read as follows:
 - "wait over", written as each pause or message ends, before the game goes
   on from it. A trace that has it must have it after every wait, and where
   the rules put it; a trace without any is read without it.
-- What a front end tells of its own widgets ("box shown", "box closed"):
-  left out before the comparison."""
+- What a front end tells of its own windows ("box shown", "box closed",
+  "window state turned back"): left out before the comparison."""
 
 import json
 import os

@@ -22,7 +22,7 @@ import time
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from player import Player
-from play_model import RATING_PREFIX, WAIT_OVER, check_series, is_help_message
+from play_model import FRONT_END_LINES, RATING_PREFIX, WAIT_OVER, check_series, is_help_message
 from program import Program
 from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_EXIT, MENU_SPEED, MENU_START,
                     Screen, ok_button_centre)
@@ -135,7 +135,7 @@ def without_help(lines):
             require(awaiting, f"a help message while no guess was awaited, after {kept[-4:]}")
             skip_wait = WAIT_OVER in lines
             continue
-        if text not in ("box shown", "box closed"):
+        if text not in FRONT_END_LINES:
             skip_wait = False
         awaiting = {"prompt shown": True, "prompt hidden": False}.get(text, awaiting)
         kept.append(text)
