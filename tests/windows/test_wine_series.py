@@ -23,7 +23,8 @@ and Escape leaves it, with nothing of the game changed."""
 
 from harness import log, require
 from play_model import (FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, PLAY_OVER_TEXT, PLAYS,
-                        RATING_PREFIX, TOO_MANY_TRIES, check_series, read_chance, version_text)
+                        RATING_PREFIX, TOO_MANY_TRIES, WAIT_OVER, check_series, has_waits,
+                        read_chance, version_text)
 from screen import MENU_CARDS, MENU_HELP, MENU_SPEED, MENU_START
 from win_screen import place_id
 from wine_game import arguments, game, run
@@ -262,8 +263,11 @@ def help_boxes(g, player):
         text = g.program.lines()[line][len("message "):]
         require(check(text), f"help item {index} shows {text!r}")
         player.answer_box()
-    require(not [t for t in g.program.lines()[first:] if not t.startswith("message ")],
-            "the help menu changed the game")
+    after = g.program.lines()[first:]
+    messages = [t for t in after if t.startswith("message ")]
+    ends = [WAIT_OVER] if has_waits(g.program.lines()) else []
+    require(after == [line for m in messages for line in [m, *ends]],
+            f"the help menu changed the game: {after}")
 
 
 def _item_centre(snapshot, entry, index):
