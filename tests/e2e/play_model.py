@@ -13,6 +13,7 @@ Two kinds of line are not the game's own and are read as follows:
 - What a front end tells of its own windows ("box shown", "box closed",
   "window state turned back"): left out before the comparison."""
 
+import functools
 import json
 import os
 import re
@@ -60,6 +61,7 @@ def rating_text(hits):
     return SERIES_OVER + RATINGS[hits]
 
 
+@functools.cache
 def version_text():
     """The text of the version message, from the program's record."""
     with open(VERSION_RECORD, encoding="utf-8") as record_file:
