@@ -6,7 +6,7 @@ platform tests compare it with the trace's "announce" lines and with what
 their platform's channel carried."""
 
 from harness import Failure
-from program import face_value, stock_number
+from play_model import face_value, picture as stock_number
 
 BACK = 0
 EMPTY = 6

@@ -11,7 +11,7 @@ import time
 
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
 from announcements import check_trace, is_exchange
-from program import MEMORISE_TEXT
+from play_model import MEMORISE_TEXT
 from series_player import WAIT, SeriesPlayer
 
 CARDS, MOVES = 5, 9

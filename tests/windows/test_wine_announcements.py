@@ -12,7 +12,7 @@ either way is for a real Windows to show."""
 
 from announcements import check_trace, is_exchange
 from harness import log, require
-from program import MEMORISE_TEXT
+from play_model import MEMORISE_TEXT
 from screen import MENU_CARDS, MENU_SPEED
 from wine_game import arguments, game, run
 
