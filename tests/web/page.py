@@ -11,6 +11,10 @@ from harness import Failure
 from program import line_matcher
 
 TRACE_PREFIX = "porukamin.trace: "
+# The line the trace gives as each pause or message ends, before the game goes
+# on from it. The game's own lines (lines(), wait_line) leave it out; the
+# whole trace (all_lines()) keeps it.
+WAIT_OVER = "wait over"
 MARK_PREFIX = "porukamin-test: "
 
 
@@ -51,6 +55,7 @@ class Page:
         self.name = name
         self.target, self.session = browser.new_tab()
         self._lines = []
+        self._all = []  # the game's lines and the ends of its waits, as they came
         self.console = []  # every other console text
         self.errors = []  # exceptions thrown by the page's scripts
         self.requests = []  # every URL the page asked for
@@ -75,7 +80,10 @@ class Page:
                 self._marks.append((text[len(MARK_PREFIX):], len(self._lines)))
             elif text.startswith(TRACE_PREFIX):
                 plain = text[len(TRACE_PREFIX):].replace("\\r\\n", "\n")
-                self._lines.append(TraceLine(now, params.get("timestamp", 0) / 1000, plain))
+                line = TraceLine(now, params.get("timestamp", 0) / 1000, plain)
+                self._all.append(line)
+                if plain != WAIT_OVER:
+                    self._lines.append(line)
             else:
                 self.console.append(text)
         elif method == "Runtime.exceptionThrown":
@@ -129,6 +137,11 @@ class Page:
     def trace(self):
         with self.browser.lock:
             return list(self._lines)
+
+    def all_lines(self):
+        """Every line of the trace, the ends of the waits among them."""
+        with self.browser.lock:
+            return [line.text for line in self._all]
 
     def count(self):
         with self.browser.lock:
@@ -265,6 +278,7 @@ _STATE_SCRIPT = r"""(() => {
     places[k] = e ? e.getAttribute('aria-label') : null;
   }
   const dialog = document.getElementById('message');
+  const active = document.activeElement;
   const menus = {};
   for (const e of document.querySelectorAll('[role=menuitem],[role=menuitemradio]')) {
     menus[e.id] = {checked: e.getAttribute('aria-checked'),
@@ -272,7 +286,6 @@ _STATE_SCRIPT = r"""(() => {
                    text: e.innerText};
   }
   const ended = document.getElementById('ended');
-  const active = document.activeElement;
   return {
     places,
     mes: shown(document.getElementById('mes')) ? text('mes') : null,
@@ -281,8 +294,7 @@ _STATE_SCRIPT = r"""(() => {
                                       characters: document.getElementById('message-text')
                                         .textContent.replace(/\n/g, ''),
                                       ok: text('message-ok'),
-                                      modal: dialog.matches(':modal') ||
-                                             dialog.getAttribute('aria-modal') === 'true'}
+                                      keyboard: dialog.contains(active)}
                                    : null,
     ended: shown(ended),
     restart: shown(document.getElementById('restart')),

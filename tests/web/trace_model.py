@@ -154,3 +154,20 @@ def check_pauses(trace, start=0, end=None, slack_ms=3):
             took = (after.page_at - before.page_at) * 1000
             if took < wanted - slack_ms:
                 raise Failure(f"'{before.text}' lasted {took:.0f} ms before {after.text!r}")
+
+
+def check_wait_ends(all_lines):
+    """In the whole trace (the ends of the waits kept), each pause and each
+    message ends once, before anything else happens: its line is followed
+    at once by "wait over", and "wait over" follows nothing else. For a
+    series played to its end, whose every wait ended."""
+    for index, text in enumerate(all_lines):
+        waits = text.startswith(("pause ", "message "))
+        ended = index + 1 < len(all_lines) and all_lines[index + 1] == "wait over"
+        if waits and not ended:
+            raise Failure(f"trace line {index}: {text!r} is followed by "
+                          f"{all_lines[index + 1:index + 2]}, not by its end")
+        if text == "wait over" and (index == 0 or not all_lines[index - 1].startswith(
+                ("pause ", "message "))):
+            raise Failure(f"trace line {index}: a wait ended after "
+                          f"{all_lines[max(0, index - 1):index]}, which is no wait")
