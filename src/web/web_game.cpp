@@ -48,8 +48,9 @@ std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified
 
 WebGame::WebGame(bool traced)
     : page_([this] { End(); }),
-      midend_(page_, [this] { ShowRing(); },
-              traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink()) {
+      midend_(
+          page_, [this] { ShowRing(); },
+          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink()) {
     page_.ShowLoadedLooks();
     midend_.Load();
 }
