@@ -303,13 +303,10 @@ TEST_F(WebGameTest, KeysPlayWithTheRingAndAClickHidesIt) {
 }
 
 // While a message is open every key goes to the game: a fresh press of
-// Return, Space or Escape answers it, a repeat or any other key of the game
-// is kept from the browser (and from the box's button), and a key with Ctrl
-// stays the browser's.
+// Return, Space or Escape answers it, once; a repeat or any other key of the
+// game is kept from the browser (and from the box's button), and a key with
+// Ctrl stays the browser's.
 TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
-    Load();
-    game_->OnMenuItem("mnuVER");
-    ASSERT_TRUE(MessageOpen());
     struct Case {
         const char* key;
         bool repeat;
@@ -317,12 +314,10 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         bool modified;
         KeyOutcome outcome;
     };
-    const Case cases[] = {
-        {"Enter", false, false, false, KeyOutcome::AnswerMessage},
-        {" ", false, false, false, KeyOutcome::AnswerMessage},
-        {"Escape", false, false, false, KeyOutcome::AnswerMessage},
+    const Case refused[] = {
         {"Enter", true, false, false, KeyOutcome::Taken},
         {" ", true, false, false, KeyOutcome::Taken},
+        {"Escape", true, false, false, KeyOutcome::Taken},
         {"Tab", false, true, false, KeyOutcome::Taken},
         {"Tab", false, false, false, KeyOutcome::Taken},
         {"F2", false, false, false, KeyOutcome::Taken},
@@ -334,13 +329,22 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         {"Enter", false, false, true, KeyOutcome::Browser},
         {"a", false, false, false, KeyOutcome::Browser},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Key(c.key, c.repeat, c.shift, c.modified), c.outcome)
-            << '"' << c.key << '"' << (c.repeat ? " repeat" : "");
+    for (const char* answer : {"Enter", " ", "Escape"}) {
+        SCOPED_TRACE(answer);
+        ResetPage();
+        Load();
+        game_->OnMenuItem("mnuVER");
+        ASSERT_TRUE(MessageOpen());
+        for (const Case& c : refused) {
+            EXPECT_EQ(Key(c.key, c.repeat, c.shift, c.modified), c.outcome)
+                << '"' << c.key << '"' << (c.repeat ? " repeat" : "");
+        }
+        EXPECT_TRUE(MessageOpen());
+        EXPECT_EQ(Page().menu_bar_toggles, 0);
+        EXPECT_EQ(Key(answer), KeyOutcome::AnswerMessage);
+        // A second press before the box closed answers nothing more.
+        EXPECT_EQ(Key(answer), KeyOutcome::Taken);
     }
-    // None of them did anything but tell the page.
-    EXPECT_TRUE(MessageOpen());
-    EXPECT_EQ(Page().menu_bar_toggles, 0);
 }
 
 }  // namespace
