@@ -190,8 +190,11 @@ var porukaminPage = (function () {
     if (!Context) {
       return;
     }
+    // The smallest buffer the browser gives (latency hint 0) rather than its
+    // 'interactive' default: a cue starts some 8 ms sooner in Chromium, and
+    // the cues are short sounds that a busy page does not starve.
     try {
-      audio = new Context();
+      audio = new Context({ latencyHint: 0 });
     } catch (error) {
       audio = null;
     }
@@ -430,5 +433,9 @@ var porukaminPage = (function () {
     playCue, stopSound, loadCue, startPause, openMessage, cancelWait, showEnded,
     toggleMenuBar: () => menuBar.toggle(),
     trace, traceWanted,
+    // What the page's audio reports of its own delay, in seconds (for the
+    // benchmark of the cues).
+    audioLatency: () => (audio ? { state: audio.state, sampleRate: audio.sampleRate,
+                                   base: audio.baseLatency, output: audio.outputLatency } : null),
   };
 })();
