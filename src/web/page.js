@@ -309,11 +309,13 @@ var porukaminPage = (function () {
       return;
     }
     const inMenuBar = menuBar.active() && messageWait === 0;
-    altAlone = event.key === 'Alt' && !event.repeat && !inMenuBar && messageWait === 0;
-    if (altAlone) {
+    if (event.key === 'Alt' && !inMenuBar) {
+      // The menu bar's key, let go alone; the browser's menus do not get it.
       event.preventDefault();
+      altAlone = !event.repeat && messageWait === 0;
       return;
     }
+    altAlone = false;
     const outcome = gameKey(event, inMenuBar);
     if (outcome === BROWSER) {
       if (inMenuBar) {

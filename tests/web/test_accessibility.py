@@ -223,9 +223,23 @@ def body(args):
         player.answer("ゲームをスタートします。\nちゃんと記憶できましたか？", memorise)
         # Face down and moving: only backs and empty places are told, at any moment.
         shuffle = page.wait_line("reseed", memorise, 10)
-        while "prompt shown" not in page.lines()[shuffle:]:
-            check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
-                         "during the shuffle")
+        # Until the target is drawn. A reading of the tree may come after the
+        # target's picture and before its trace line has reached the test:
+        # a face of the target is then told only if the line follows soon.
+        def drawn():
+            return any(t.startswith("Pic0 P") and t != "Pic0 P07" for t in page.lines()[shuffle:])
+
+        while not drawn():
+            try:
+                check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
+                             "during the shuffle")
+            except Failure:
+                try:
+                    page.browser.wait_for(drawn, "the target's trace line", 2)
+                except Failure:
+                    pass
+                if not drawn():
+                    raise
         tracker, _ = player.await_guess(start, 1)
         target = face_name(tracker.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
