@@ -11,10 +11,6 @@ from harness import Failure
 from program import line_matcher
 
 TRACE_PREFIX = "porukamin.trace: "
-# The line the trace gives as each pause or message ends, before the game goes
-# on from it. The game's own lines (lines(), wait_line) leave it out; the
-# whole trace (all_lines()) keeps it.
-WAIT_OVER = "wait over"
 MARK_PREFIX = "porukamin-test: "
 
 
@@ -58,7 +54,6 @@ class Page:
         self.name = name
         self.target, self.session = browser.new_tab()
         self._lines = []
-        self._all = []  # the game's lines and the ends of its waits, as they came
         self.console = []  # every other console text
         self.errors = []  # exceptions thrown by the page's scripts
         self.requests = []  # every URL the page asked for
@@ -83,10 +78,7 @@ class Page:
                 self._marks.append((text[len(MARK_PREFIX):], len(self._lines)))
             elif text.startswith(TRACE_PREFIX):
                 plain = text[len(TRACE_PREFIX):].replace("\\r\\n", "\n")
-                line = TraceLine(now, params.get("timestamp", 0) / 1000, plain)
-                self._all.append(line)
-                if plain != WAIT_OVER:
-                    self._lines.append(line)
+                self._lines.append(TraceLine(now, params.get("timestamp", 0) / 1000, plain))
             else:
                 self.console.append(text)
         elif method == "Runtime.exceptionThrown":
@@ -140,11 +132,6 @@ class Page:
     def trace(self):
         with self.browser.lock:
             return list(self._lines)
-
-    def all_lines(self):
-        """Every line of the trace, the ends of the waits among them."""
-        with self.browser.lock:
-            return [line.text for line in self._all]
 
     def count(self):
         with self.browser.lock:

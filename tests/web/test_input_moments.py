@@ -19,9 +19,8 @@ import time
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, MEMORISE_TEXT, PLAY_OVER_TEXT
 from series_player import SeriesPlayer
-from trace_model import FIRST_TRY_FIND
 
 CARDS = 3
 QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
@@ -90,15 +89,8 @@ def close_help_message(page, item, first_line, by):
         page.click("#message-ok")
     page.wait_until(f"!{OPEN}", f"the box of {item} closed", 5)
     # Back from the box: its end is in the trace.
-    page.browser.wait_for(lambda: _ended_after(page, shown), f"the end of the box of {item}", 10)
-
-
-def _ended_after(page, line_index):
-    """The wait of the game's line line_index has ended ("wait over")."""
-    text = page.lines()[line_index]
-    every = page.all_lines()
-    at = [i for i, t in enumerate(every) if t == text]
-    return bool(at) and "wait over" in every[at[-1] + 1:at[-1] + 2]
+    over = page.wait_line("wait over", shown, 10)
+    require(over == shown + 1, f"after the box of {item}: {page.lines()[shown:over + 1]}")
 
 
 def held_return_answers_one_message(page, prompt, target):
@@ -115,7 +107,7 @@ def held_return_answers_one_message(page, prompt, target):
     repeats = page.hold("Return", seconds=20, until=held_long_enough)
     require(over_since, f"{PLAY_OVER_TEXT!r} did not open while Return was held "
                         f"({repeats} repeats; trace {page.lines()[found:]})")
-    every = page.all_lines()
+    every = page.lines()
     over = len(every) - 1 - every[::-1].index("message " + PLAY_OVER_TEXT)
     require(every[over + 1:] == [] and page.eval(OPEN),
             f"{repeats} repeats of a held Return answered {PLAY_OVER_TEXT!r}: {every[over:]}")
@@ -127,7 +119,7 @@ def held_return_answers_one_message(page, prompt, target):
     page.key_down("Return", repeat=True)
     page.key_up("Return")
     time.sleep(0.3)
-    every = page.all_lines()
+    every = page.lines()
     require(every[over + 1:] == [] and page.eval(OPEN),
             f"a repeated Space or Return answered {PLAY_OVER_TEXT!r}: {every[over:]}")
     mark = page.count()
@@ -147,7 +139,7 @@ def body(args):
 
         tracker, prompt = player.await_guess(start, 1)
         require_f2_deals_nothing(page, "while the guess is awaited")
-        close_help_message(page, "mnuASOBI", "☆☆☆☆ このｹﾞｰﾑの遊び方", by="Return")
+        close_help_message(page, "mnuASOBI", HOW_TO_PLAY_FIRST_LINE, by="Return")
         require_f2_deals_nothing(page, "right after the help message")
         close_help_message(page, "mnuVER", "The Card Game", by="OK")
         mark = require_f2_deals_nothing(page, "right after the version message")

@@ -53,7 +53,7 @@ def game_page(args, trace=True, broken_cues=False, name="page"):
             yield page, server
         finally:
             with open(os.path.join(args.artefacts, f"{name}.trace.txt"), "w") as out:
-                out.write("\n".join(line.replace("\n", "\\r\\n") for line in page.all_lines()) + "\n")
+                out.write("\n".join(line.replace("\n", "\\r\\n") for line in page.lines()) + "\n")
             with open(os.path.join(args.artefacts, f"{name}.console.txt"), "w") as out:
                 out.write("\n".join(page.console + ["-- errors:"] + page.errors) + "\n")
 
