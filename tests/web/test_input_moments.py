@@ -137,14 +137,14 @@ def body(args):
         page.wait_until(OPEN, "the memorise box")
         keyboard_stays_with_the_message(page, memorise)
 
-        tracker, prompt = player.await_guess(start, 1)
+        chance, prompt = player.await_guess(start, 1)
         require_f2_deals_nothing(page, "while the guess is awaited")
         close_help_message(page, "mnuASOBI", HOW_TO_PLAY_FIRST_LINE, by="Return")
         require_f2_deals_nothing(page, "right after the help message")
         close_help_message(page, "mnuVER", "The Card Game", by="OK")
         mark = require_f2_deals_nothing(page, "right after the version message")
 
-        repeats = held_return_answers_one_message(page, mark, tracker.target_position())
+        repeats = held_return_answers_one_message(page, mark, chance.target_place())
         require_no_errors(page)
         log(f"a held Return with {repeats} repeats answered one message")
 
