@@ -13,6 +13,8 @@ one by one, the watcher's log and the trace stay in --out.
   web --site DIR
       the page in headless Chromium, its frames taken from the DevTools
       screencast (Page.screencastFrame, with the compositor's time stamps)
+  saved --trace LOG --watch LOG
+      the figures of a play saved by x11 (its trace and its watcher's log)
 
 Exit status 1 when the play could not be measured."""
 
@@ -138,7 +140,11 @@ def shoot(display, xprobe, path):
 def play_watched(args, display, program, player, to_prompt, name):
     """Starts the watch, plays one play to its prompt, stops the watch;
     returns (trace lines of the play, the changes per area, end of watch)."""
-    left, top = locate(args.watch, display)
+    try:
+        left, top = locate(args.watch, display)
+    except Failure:
+        shoot(display, args.xprobe, os.path.join(args.out, f"{name}.no-table.png"))
+        raise
     watcher = Watcher(args.watch, display, inner_areas(left, top),
                       os.path.join(args.out, f"{name}.watch.txt"))
     try:
@@ -152,13 +158,18 @@ def play_watched(args, display, program, player, to_prompt, name):
     return program.trace()[start:prompt + 1], watched, watcher.end_ms()
 
 
-def report(steps, watched, end_ms, out, name):
+def report(steps, watched, end_ms, out, name, prefix=""):
+    """Attributes the steps to their frames, prints the figures and keeps
+    the table of steps (NAME.steps.txt) and their delays, one a line, "lost"
+    for a step never shown (NAME.delays.txt, what run.sh pools)."""
     attribute(steps, watched, end_ms)
     with open(os.path.join(out, f"{name}.steps.txt"), "w") as table:
         table.write(step_table(steps))
-    say(**figures(steps))
-    say(**figures([s for s in steps if s.area != "mes"], prefix="pictures_"))
     counted = [s for s in steps if s.changes and s.held]
+    with open(os.path.join(out, f"{name}.delays.txt"), "w") as delays:
+        delays.writelines("lost\n" if s.delay_ms is None else f"{s.delay_ms:.3f}\n"
+                          for s in counted)
+    say(**figures(steps, prefix))
     require(counted, "the play made no picture change")
 
 
@@ -180,7 +191,7 @@ def x11(args):
         program = stack.enter_context(Program(game, display, args.out, name=args.desktop,
                                               environment=environment, leak_check=False))
         if args.desktop == "weston":
-            player = KeyPlayer(display, program)
+            player = KeyPlayer(display, program, args.xprobe, args.out)
             to_prompt = player.to_prompt
             player.wait_table(args.watch)
         else:
@@ -209,9 +220,11 @@ class KeyPlayer:
     # F10 marks ｹﾞｰﾑｽﾀｰﾄ; Right walks the bar this many entries to each.
     ENTRY_STEPS = {MENU_CARDS: 3, MENU_SPEED: 4}
 
-    def __init__(self, display, program):
+    def __init__(self, display, program, xprobe, out):
         self.env = dict(os.environ, DISPLAY=display)
         self.program = program
+        self.xprobe = xprobe
+        self.out = out
 
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.env,
@@ -225,11 +238,12 @@ class KeyPlayer:
                     f",{CLIENT_WIDTH},{CLIENT_HEIGHT}"):
                 left, top = map(int, done.stdout.split("=")[1].split(",")[:2])
                 # Into Weston's window, and a click on the table for the focus.
-                subprocess.run(["xdotool", "mousemove", "--sync", left + 8, top + 130, "click",
+                subprocess.run(["xdotool", "mousemove", "--sync", str(left + 8), str(top + 130), "click",
                                 "1"], env=self.env, capture_output=True)
                 self.program.wait_line("prompt hidden", 0, timeout=10)
                 return
             time.sleep(0.1)
+        shoot(self.env["DISPLAY"], self.xprobe, os.path.join(self.out, "weston.no-table.png"))
         raise Failure("the table never showed inside Weston")
 
     def answer_box(self, after):
@@ -390,14 +404,23 @@ def web(args):
         frame_to_devtools_ms_median=f"{lags[len(lags) // 2] - min(lags):.2f}")
     steps = [s for s in (step_of(line.page_at * 1000, line.text) for line in lines) if s]
     report(steps, watched, stopped_ms, args.out, "web")
+    # The same frames by when their pictures reached this end of the DevTools
+    # pipe (PNG encoding and the pipe included): a bound from above.
+    epoch_ms = (time.time() - time.monotonic()) * 1000
+    arrived = [(read_at * 1000 + epoch_ms, read_at, path) for _, read_at, path in cast.frames]
+    steps = [s for s in (step_of(line.page_at * 1000, line.text) for line in lines) if s]
+    report(steps, frame_changes(arrived, areas), stopped_ms, args.out, "web-arrival",
+           prefix="arrival_")
 
 
 def frame_changes(frames, areas):
     """The screencast's PNGs as changes per area (ImageMagick's mogrify
     turns them into PPM files in one run)."""
     require(frames, "the screencast sent no frame")
-    subprocess.run(["/usr/bin/mogrify", "-format", "ppm", *(path for _, _, path in frames)],
-                   check=True, capture_output=True)
+    missing = [path for _, _, path in frames if not os.path.exists(path[:-4] + ".ppm")]
+    if missing:
+        subprocess.run(["/usr/bin/mogrify", "-format", "ppm", *missing], check=True,
+                       capture_output=True)
     changes = {name: [] for name in areas}
     last = {}
     for at, _, path in frames:
@@ -407,8 +430,34 @@ def frame_changes(frames, areas):
             if last.get(name) != digest:
                 last[name] = digest
                 changes[name].append((at, f"{digest & 0xFFFFFFFFFFFFFFFF:016x}"))
-        os.unlink(path[:-4] + ".ppm")
     return {name: Changes(found) for name, found in changes.items()}
+
+
+# ---------------------------------------------------------------------------
+# A saved play
+
+
+def saved(args):
+    """The figures of a saved play: a trace log stamped on the monotonic
+    clock (as x11 has the program write it) and the watcher's log of it."""
+    from program import read_trace  # noqa: E402
+    lines = read_trace(args.trace)
+    texts = [line.text for line in lines]
+    require("mnuSTART disabled" in texts and "prompt shown" in texts, "no whole play in the log")
+    start, prompt = texts.index("mnuSTART disabled"), texts.index("prompt shown")
+    changes, end_ms = {}, None
+    with open(args.watch) as log:
+        for line in log:
+            parts = line.split()
+            if line.startswith("end_ms="):
+                end_ms = float(line.split("=")[1])
+            elif len(parts) == 3:
+                changes.setdefault(parts[1], []).append((float(parts[0]), parts[2]))
+    require(end_ms is not None, "the watcher's log has no end")
+    steps = [s for s in (step_of(line.program_at * 1000, line.text)
+                         for line in lines[start:prompt + 1]) if s]
+    report(steps, {name: Changes(found) for name, found in changes.items()}, end_ms, args.out,
+           "saved")
 
 
 def main():
@@ -427,12 +476,15 @@ def main():
         p.add_argument("--xprobe", required=True)
     web_parser = sub.add_parser("web")
     web_parser.add_argument("--site", required=True)
-    for p in (x, w, web_parser):
+    s = sub.add_parser("saved")
+    s.add_argument("--trace", required=True)
+    s.add_argument("--watch", required=True)
+    for p in (x, w, web_parser, s):
         p.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     try:
-        {"x11": x11, "wine": wine, "web": web}[args.front_end](args)
+        {"x11": x11, "wine": wine, "web": web, "saved": saved}[args.front_end](args)
     except Failure as failure:
         print(f"measure.py {args.front_end}: {failure}", file=sys.stderr)
         sys.exit(1)

@@ -3,8 +3,9 @@
 // what an area shows, with its time on the monotonic clock.
 //
 //   bench_screen_watch locate
-//       the bounding box of the pixels of the table's green on the whole
-//       screen: "client=X,Y,WIDTH,HEIGHT" (status 1 when there is none)
+//       where the table's green lies on the whole screen, from its first to
+//       its last row green across the table: "client=X,Y,WIDTH,HEIGHT"
+//       (status 1 when there is none)
 //   bench_screen_watch watch [--pause-us N] NAME=X,Y,W,H ...
 //       until stdin ends or says "quit": after every look at all the areas
 //       (their GetImage requests sent together), one line "MS NAME HASH" for
@@ -68,21 +69,30 @@ bool IsGreen(const xprobe::Rgb& pixel) {
     return pixel.r == kTableGreen.r && pixel.g == kTableGreen.g && pixel.b == kTableGreen.b;
 }
 
+// The table is the green whose top and bottom rows are green from edge to
+// edge; other green on the screen (an icon) is never that wide.
+constexpr int kWideRun = 400;
+
 int Locate(const xprobe::Display& display) {
     const xprobe::Image screen =
         xprobe::Grab(display, 0, 0, display.ScreenWidth(), display.ScreenHeight());
     int left = screen.Width();
-    int top = screen.Height();
+    int top = -1;
     int right = -1;
     int bottom = -1;
     for (int y = 0; y < screen.Height(); ++y) {
-        for (int x = 0; x < screen.Width(); ++x) {
-            if (IsGreen(screen.At(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+        for (int x = 0; x < screen.Width();) {
+            int end = x;
+            while (end < screen.Width() && IsGreen(screen.At(end, y))) {
+                ++end;
             }
+            if (end - x >= kWideRun) {
+                left = std::min(left, x);
+                right = std::max(right, end - 1);
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+            x = end + 1;
         }
     }
     if (right < 0) {

@@ -4,8 +4,9 @@ place, as a watcher outside the program saw it change.
 
 What a look is on the screen is learnt from the play itself: a step that
 holds a while leaves its place showing one picture (its pixels' hash) until
-the next step there, and a look is every picture its steps left that no
-other look's steps left in the same kind of place. A step is then shown at
+the next step there, and a picture is the look whose steps left it most
+often in that kind of place (a lost step leaves the look before it, which
+that look's own steps leave more often). A step is then shown at
 the first frame after it whose picture is its look, and lost when its place
 goes on to the next look (or the watch ends) first."""
 
@@ -78,7 +79,7 @@ def attribute(steps, watched, end_ms):
     by_area = {}
     for step in steps:
         by_area.setdefault(step.area, []).append(step)
-    left = {}  # (kind, key) -> hashes that held steps of it left
+    left = {}  # (kind, hash) -> {key: how many held steps of that key left it}
     for area, own in by_area.items():
         changes = watched.get(area)
         for index, step in enumerate(own):
@@ -87,11 +88,16 @@ def attribute(steps, watched, end_ms):
             step.changes = index == 0 or own[index - 1].key != step.key
             if step.held and changes:
                 settled = changes.at(following - SLACK_MS)
-                left.setdefault((kind_of(area), step.key), set()).add(settled)
+                counts = left.setdefault((kind_of(area), settled), {})
+                counts[step.key] = counts.get(step.key, 0) + 1
+    # A picture is the look of the key whose steps left it most often: a
+    # lost step leaves the picture of the look before it, which that look's
+    # own steps left more often.
     looks = {}
-    for (kind, key), hashes in left.items():
-        others = set().union(*(h for (k, other), h in left.items() if k == kind and other != key))
-        looks[(kind, key)] = hashes - others
+    for (kind, shown), counts in left.items():
+        ranked = sorted(counts.items(), key=lambda item: item[1], reverse=True)
+        if len(ranked) == 1 or ranked[0][1] > ranked[1][1]:
+            looks.setdefault((kind, ranked[0][0]), set()).add(shown)
     for area, own in by_area.items():
         changes = watched.get(area)
         for index, step in enumerate(own):
