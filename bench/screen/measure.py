@@ -41,11 +41,14 @@ from program import MEMORISE_TEXT, Program  # noqa: E402
 from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_SPEED, PLACE_FRAME,  # noqa: E402
                     PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS, TABLE_TOP,
                     TARGET_CORNER, Picture, Screen)
-from step_frames import Changes, attribute, figures, step_of, step_table  # noqa: E402
+from step_frames import Changes, attribute, counted_steps, figures, step_of, step_table  # noqa: E402
 
 # The trace's time stamps on the monotonic clock (Python's time.monotonic,
 # the watcher's clock), in whole milliseconds.
 BOOT_CLOCK_PATTERN = "%{time boot} %{category}: %{message}"
+# Weston's output window on the 1280 x 1024 Xvfb (desktops.Weston's size):
+# below it the pointer is outside.
+WESTON_HEIGHT = 992
 # After the prompt: the watch goes on this long, for a late last frame.
 AFTER_S = 0.6
 
@@ -165,7 +168,7 @@ def report(steps, watched, end_ms, out, name, prefix=""):
     attribute(steps, watched, end_ms)
     with open(os.path.join(out, f"{name}.steps.txt"), "w") as table:
         table.write(step_table(steps))
-    counted = [s for s in steps if s.changes and s.held]
+    counted = counted_steps(steps)
     with open(os.path.join(out, f"{name}.delays.txt"), "w") as delays:
         delays.writelines("lost\n" if s.delay_ms is None else f"{s.delay_ms:.3f}\n"
                           for s in counted)
@@ -185,7 +188,10 @@ def x11(args):
         if args.desktop == "openbox":
             stack.enter_context(Openbox(display, args.out))
         elif args.desktop == "weston":
-            environment.update(stack.enter_context(Weston(display, args.out)).environment())
+            options = ["--use-pixman"] if args.pixman else []
+            options += [f"--config={args.weston_config}"] if args.weston_config else []
+            weston = stack.enter_context(Weston(display, args.out, options=options))
+            environment.update(weston.environment())
         folder = stack.enter_context(_scratch())
         game = copy_program(os.path.dirname(os.path.abspath(args.game)), folder)
         program = stack.enter_context(Program(game, display, args.out, name=args.desktop,
@@ -236,15 +242,23 @@ class KeyPlayer:
             done = subprocess.run([watch, "locate"], env=self.env, capture_output=True, text=True)
             if done.returncode == 0 and done.stdout.strip().endswith(
                     f",{CLIENT_WIDTH},{CLIENT_HEIGHT}"):
-                left, top = map(int, done.stdout.split("=")[1].split(",")[:2])
-                # Into Weston's window, and a click on the table for the focus.
-                subprocess.run(["xdotool", "mousemove", "--sync", str(left + 8), str(top + 130), "click",
-                                "1"], env=self.env, capture_output=True)
-                self.program.wait_line("prompt hidden", 0, timeout=10)
+                self.table = tuple(map(int, done.stdout.split("=")[1].split(",")[:2]))
+                self.focus()
                 return
             time.sleep(0.1)
         shoot(self.env["DISPLAY"], self.xprobe, os.path.join(self.out, "weston.no-table.png"))
         raise Failure("the table never showed inside Weston")
+
+    def focus(self):
+        """Weston's window follows the pointer once it has entered it from
+        outside; a click on the table gives the game the keyboard."""
+        left, top = self.table
+        for x, y in ((640, WESTON_HEIGHT + 16), (left + 8, top + 130)):
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env,
+                           capture_output=True)
+            time.sleep(0.1)
+        subprocess.run(["xdotool", "click", "1"], env=self.env, capture_output=True)
+        time.sleep(0.2)
 
     def answer_box(self, after):
         self.program.wait_line(lambda t: t.startswith("message "), after, timeout=10)
@@ -252,9 +266,20 @@ class KeyPlayer:
         self.keys("Return")
 
     def choose(self, entry, index, checked_line):
-        mark = self.program.count()
-        self.keys("F10", *["Right"] * self.ENTRY_STEPS[entry], *["Down"] * (index + 1), "Return")
-        self.program.wait_line(checked_line, mark, timeout=10)
+        for attempt in range(3):
+            mark = self.program.count()
+            self.keys("F10", *["Right"] * self.ENTRY_STEPS[entry], *["Down"] * (index + 1),
+                      "Return")
+            try:
+                self.program.wait_line(checked_line, mark, timeout=3)
+                break
+            except Failure:
+                # The keys went nowhere (Weston gave the keyboard to no
+                # surface yet): out of any menu, the focus again.
+                if attempt == 2:
+                    raise
+                self.keys("Escape", "Escape")
+                self.focus()
         self.answer_box(mark)
         time.sleep(0.3)
 
@@ -382,6 +407,8 @@ def web(args):
         # Out of the way of the places.
         page.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 630, "y": 470})
         cast = Screencast(page, frames_dir)
+        # What the places show before the play: the first frame.
+        browser.wait_for(lambda: cast.frames, "a first frame of the screencast", 10)
         try:
             start = player.start()
             memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
@@ -411,6 +438,8 @@ def web(args):
     steps = [s for s in (step_of(line.page_at * 1000, line.text) for line in lines) if s]
     report(steps, frame_changes(arrived, areas), stopped_ms, args.out, "web-arrival",
            prefix="arrival_")
+    for _, _, path in cast.frames:
+        os.unlink(path[:-4] + ".ppm")
 
 
 def frame_changes(frames, areas):
@@ -466,6 +495,9 @@ def main():
     x = sub.add_parser("x11")
     x.add_argument("--game", required=True)
     x.add_argument("--desktop", choices=("bare", "openbox", "weston"), default="bare")
+    x.add_argument("--pixman", action="store_true",
+                   help="Weston with its software renderer instead of OpenGL (llvmpipe here)")
+    x.add_argument("--weston-config", help="a weston.ini for Weston (e.g. its repaint-window)")
     w = sub.add_parser("wine")
     w.add_argument("--bin", required=True)
     w.add_argument("--probe", required=True)

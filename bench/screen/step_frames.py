@@ -36,6 +36,8 @@ class Step:
     held: bool = True
     delay_ms: float | None = None  # to its first frame; None when never shown
     changes: bool = True  # False when the place showed that look already
+    watched: bool = True  # False when the step came before the first frame watched
+    on_the_way: int = 0  # other pictures the place showed between the step and its look
 
 
 def step_of(at_ms, text):
@@ -104,7 +106,11 @@ def attribute(steps, watched, end_ms):
             if not changes or not step.changes:
                 continue
             look = looks.get((kind_of(area), step.key), set())
-            if changes.at(step.at_ms - SLACK_MS) in look:
+            before = changes.at(step.at_ms - SLACK_MS)
+            if before is None:
+                step.watched = False
+                continue
+            if before in look:
                 step.changes = False  # it showed that look already
                 continue
             later = next((s for s in own[index + 1:] if s.key != step.key), None)
@@ -113,20 +119,33 @@ def attribute(steps, watched, end_ms):
                 if shown in look:
                     step.delay_ms = at - step.at_ms
                     break
-                if shown in later_look:
+                # The next look once the next step has come: this one was
+                # skipped. (Before it, the same picture is only a paint
+                # half done, such as the ground of an empty place.)
+                if shown in later_look and at >= later.at_ms - SLACK_MS:
                     break
+                step.on_the_way += 1
     return looks
 
 
+def counted_steps(steps):
+    """The steps whose picture the screen had to show: watched, changing
+    what their place showed, and held."""
+    return [s for s in steps if s.watched and s.changes and s.held]
+
+
 def figures(steps, prefix=""):
-    """key=value figures of the changing, held steps: how many, how many
-    never shown, the delay to the first frame (median, 90th percentile,
+    """key=value figures of the counted steps: how many, how many never
+    shown, how many showed something else on the way to their look (a paint
+    seen half done), the delay to the first frame (median, 90th percentile,
     largest, smallest)."""
-    counted = [s for s in steps if s.changes and s.held]
+    counted = counted_steps(steps)
     delays = sorted(s.delay_ms for s in counted if s.delay_ms is not None)
     lost = [s for s in counted if s.delay_ms is None]
     out = {f"{prefix}steps": len(counted), f"{prefix}lost": len(lost),
-           f"{prefix}unheld": sum(1 for s in steps if s.changes and not s.held)}
+           f"{prefix}unheld": sum(1 for s in steps if s.changes and s.watched and not s.held),
+           f"{prefix}unwatched": sum(1 for s in steps if not s.watched),
+           f"{prefix}shown_half_done": sum(1 for s in counted if s.on_the_way)}
     if delays:
         out.update({
             f"{prefix}delay_ms_median": f"{statistics.median(delays):.2f}",
@@ -142,11 +161,15 @@ def step_table(steps):
     """One line a step: its time, its text, its delay or 'lost'."""
     rows = []
     for step in steps:
-        if not step.changes:
+        if not step.watched:
+            state = "before the first frame"
+        elif not step.changes:
             state = "no change"
         elif step.delay_ms is None:
             state = "LOST" if step.held else "not held"
         else:
             state = f"{step.delay_ms:8.2f} ms"
+            if step.on_the_way:
+                state += f", after {step.on_the_way} other picture(s)"
         rows.append(f"{step.at_ms:12.3f}  {step.text:16} {state}")
     return "\n".join(rows) + "\n"
