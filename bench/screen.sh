@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/screen.sh [--rounds N] [--only "bare openbox weston wine web"] [--no-build]
+# bench/screen.sh [--rounds N] [--only "bare openbox weston weston-pixman wine web"] [--no-build]
 #
 # Step to screen on every front end: N rounds (3 unless told) of one whole
 # play at five cards, fast, on each front end, each picture change of it
@@ -10,7 +10,8 @@
 #   bare      the Linux program on its own Xvfb, no window manager
 #   openbox   the same under openbox
 #   weston    the same as a Wayland client of Weston, whose output is a
-#             window on the Xvfb
+#             window on the Xvfb, drawn with OpenGL (llvmpipe here)
+#   weston-pixman   the same with Weston's software renderer
 #   wine      porukamin.exe under Wine on its own Xvfb
 #   web       the page in headless Chromium (DevTools screencast)
 # The X11, Wayland and Wine screens are watched from outside by
@@ -26,7 +27,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 
 rounds=3
-only="bare openbox weston wine web"
+only="bare openbox weston weston-pixman wine web"
 build=yes
 usage() {
     sed -n '2p' "$0" | sed 's/^# //' >&2
@@ -71,6 +72,9 @@ run() {
     case $front_end in
         bare | openbox | weston)
             measure+=(x11 --desktop "$front_end" --game "$release/bin/porukamin"
+                --watch "$watch" --xprobe "$release/tests/e2e/xprobe") ;;
+        weston-pixman)
+            measure+=(x11 --desktop weston --pixman --game "$release/bin/porukamin"
                 --watch "$watch" --xprobe "$release/tests/e2e/xprobe") ;;
         wine)
             measure+=(wine --bin "$mingw/bin" --probe "$mingw/tests/windows/probe/win_probe.exe"

@@ -343,7 +343,6 @@ AREAS_SCRIPT = r"""(() => {
             Math.round(r.width) - 2 * inset, Math.round(r.height) - 2 * inset]; };
   const areas = {};
   for (let k = 0; k <= 5; k++) areas['Pic' + k] = rect(document.getElementById('Pic' + k), %d);
-  areas.mes = rect(document.getElementById('mes'), 0);
   return {areas, ratio: window.devicePixelRatio};
 })()"""
 
@@ -421,19 +420,33 @@ def web(args):
         lines = page.trace()[start:prompt + 1]
         page.screenshot(os.path.join(args.out, "web.prompt.png"))
     areas = {name: tuple(rect) for name, rect in shown["areas"].items()}
+    # The prompt has no box while it is hidden: its place on the table is
+    # the desktop's, from the same layout, next to the target place.
+    x, y, width, height = PROMPT_RECT
+    left, top = areas["Pic0"][0] - PLACE_FRAME, areas["Pic0"][1] - PLACE_FRAME
+    areas["mes"] = (left + x - TARGET_CORNER[0], top + y - TARGET_CORNER[1], width, height)
     watched = frame_changes(cast.frames, areas)
+    epoch_ms = (time.time() - time.monotonic()) * 1000
     with open(os.path.join(args.out, "web.frames.txt"), "w") as out:
-        out.writelines(f"{at:.3f} {read_at:.6f}\n" for at, read_at, _ in cast.frames)
+        out.write("# the frame's time stamp, its arrival here (both ms on the system clock)\n")
+        out.writelines(f"{at:.3f} {read_at * 1000 + epoch_ms:.3f}\n"
+                       for at, read_at, _ in cast.frames)
     gaps = sorted(b[0] - a[0] for a, b in zip(cast.frames, cast.frames[1:]))
-    lags = sorted(frame[1] * 1000 - frame[0] for frame in cast.frames)
+    lags = sorted(read_at * 1000 + epoch_ms - at for at, read_at, _ in cast.frames)
     say(frames=len(cast.frames), frame_gap_ms_median=f"{gaps[len(gaps) // 2]:.2f}",
         frame_gap_ms_min=f"{gaps[0]:.2f}",
-        frame_to_devtools_ms_median=f"{lags[len(lags) // 2] - min(lags):.2f}")
+        frame_stamp_to_arrival_ms_median=f"{lags[len(lags) // 2]:.2f}",
+        frame_stamp_to_arrival_ms_min=f"{lags[0]:.2f}",
+        frame_stamp_to_arrival_ms_max=f"{lags[-1]:.2f}")
+    # The trace's console lines the same way: how far the page's own stamps
+    # stand from this end's clock.
+    lags = sorted(line.read_at * 1000 + epoch_ms - line.page_at * 1000 for line in lines)
+    say(line_stamp_to_arrival_ms_median=f"{lags[len(lags) // 2]:.2f}",
+        line_stamp_to_arrival_ms_min=f"{lags[0]:.2f}")
     steps = [s for s in (step_of(line.page_at * 1000, line.text) for line in lines) if s]
     report(steps, watched, stopped_ms, args.out, "web")
     # The same frames by when their pictures reached this end of the DevTools
     # pipe (PNG encoding and the pipe included): a bound from above.
-    epoch_ms = (time.time() - time.monotonic()) * 1000
     arrived = [(read_at * 1000 + epoch_ms, read_at, path) for _, read_at, path in cast.frames]
     steps = [s for s in (step_of(line.page_at * 1000, line.text) for line in lines) if s]
     report(steps, frame_changes(arrived, areas), stopped_ms, args.out, "web-arrival",

@@ -13,16 +13,17 @@ FRAME_MS = 1000 / 60
 FRONT_ENDS = [
     ("bare", "bare", "Linux, X11 on Xvfb, no window manager"),
     ("openbox", "openbox", "Linux, X11 on Xvfb under openbox"),
-    ("weston", "weston", "Linux, Wayland: Weston's output on Xvfb"),
+    ("weston", "weston", "Linux, Wayland: Weston (OpenGL, llvmpipe)"),
+    ("weston-pixman", "weston", "Linux, Wayland: Weston (pixman)"),
     ("wine", "wine", "Windows program under Wine on Xvfb"),
-    ("web", "web", "page in headless Chromium, compositor frame time"),
-    ("web", "web-arrival", "  the same frames at the DevTools client"),
+    ("web", "web-arrival", "page in headless Chromium, frame received"),
+    ("web", "web", "  the same frames by their time stamps"),
 ]
 
 
 def pooled(folder, front_end, name):
     delays, lost, rounds = [], 0, 0
-    for path in sorted(glob.glob(os.path.join(folder, f"{front_end}-*", f"{name}.delays.txt"))):
+    for path in sorted(glob.glob(os.path.join(folder, f"{front_end}-[0-9]*", f"{name}.delays.txt"))):
         rounds += 1
         with open(path) as rows:
             for row in rows:
