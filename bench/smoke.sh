@@ -4,8 +4,9 @@
 # Proves that each benchmark tool works, briefly, on a private Xvfb: the
 # start-up probe fires on painted panels and only on them, the pause bench
 # measures, the player drives one play of the game through its real menus,
-# and the log readers of bench/run.sh compute the right figures from known
-# input. No figure is judged against a speed. Exit status 77 (skipped)
+# the log readers of bench/run.sh compute the right figures from known
+# input, and so does the step-to-screen reader of bench/screen.sh, whose
+# watcher then times one watched play. No figure is judged against a speed. Exit status 77 (skipped)
 # without Xvfb.
 set -uo pipefail
 

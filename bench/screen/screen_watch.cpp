@@ -139,7 +139,8 @@ bool Told(std::chrono::microseconds pause) {
     }
     char buffer[64];
     const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-    return got <= 0 || std::string(buffer, static_cast<size_t>(got)).find("quit") != std::string::npos;
+    return got <= 0 ||
+           std::string(buffer, static_cast<size_t>(got)).find("quit") != std::string::npos;
 }
 
 double Median(std::vector<double> values) {
@@ -170,8 +171,8 @@ double Look(xcb_connection_t* connection, xcb_window_t root, std::vector<Area>& 
         if (!reply) {
             throw std::runtime_error("GetImage failed (an area off the screen?)");
         }
-        hashes.push_back(HashPixels(xcb_get_image_data(reply.get()),
-                                    xcb_get_image_data_length(reply.get())));
+        hashes.push_back(
+            HashPixels(xcb_get_image_data(reply.get()), xcb_get_image_data_length(reply.get())));
     }
     const Clock::time_point received = Clock::now();
     const double at = (Ms(sent) + Ms(received)) / 2;
@@ -215,9 +216,10 @@ int Watch(const xprobe::Display& display, const std::vector<std::string>& args) 
     for (size_t i = 1; i < starts.size(); ++i) {
         gaps.push_back(starts[i] - starts[i - 1]);
     }
-    std::printf("end_ms=%.3f\nlooks=%zu\nlook_ms_median=%.3f\ngap_ms_median=%.3f\ngap_ms_max=%.3f\n",
-                last, look_ms.size(), Median(look_ms), Median(gaps),
-                gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
+    std::printf(
+        "end_ms=%.3f\nlooks=%zu\nlook_ms_median=%.3f\ngap_ms_median=%.3f\ngap_ms_max=%.3f\n", last,
+        look_ms.size(), Median(look_ms), Median(gaps),
+        gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
     return 0;
 }
 
