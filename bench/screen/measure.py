@@ -24,7 +24,9 @@ import glob
 import os
 import pathlib
 import queue
+import shutil
 import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -295,13 +297,13 @@ class KeyPlayer:
 
 
 class _scratch:
+    """A folder of its own for the copy of the program, removed at the end."""
+
     def __enter__(self):
-        import tempfile
         self.folder = tempfile.mkdtemp(prefix="bench-screen-")
         return os.path.join(self.folder, "bin")
 
     def __exit__(self, *exc):
-        import shutil
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -318,7 +320,7 @@ def wine(args):
         player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
         # The pointer off the table, so that no hover shows on a place.
-        game.hands.xdotool("mousemove", 1270, 1010) if hasattr(game.hands, "xdotool") else None
+        game.hands.xdotool("mousemove", 1270, 1010)
         lines, watched, end_ms = play_watched(
             args, game.session.display, game.program, player,
             lambda start: player.to_prompt(start)[1], "wine")
