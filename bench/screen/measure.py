@@ -39,7 +39,8 @@ for tools in ("tests/e2e", "tests/windows", "tests/web"):
 sys.path.insert(0, str(HERE))
 
 from harness import Failure, XServer, copy_program, require  # noqa: E402
-from program import MEMORISE_TEXT, Program  # noqa: E402
+from play_model import MEMORISE_TEXT  # noqa: E402
+from program import Program  # noqa: E402
 from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_SPEED, PLACE_FRAME,  # noqa: E402
                     PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS, TABLE_TOP,
                     TARGET_CORNER, Picture, Screen)
