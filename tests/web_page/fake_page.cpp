@@ -104,6 +104,7 @@ void porukamin_page_show_ended() {
     Page().ended = true;
 }
 void porukamin_page_preload(const char* /*art*/) {}
+void porukamin_page_load_cue(const char* /*file*/) {}
 void porukamin_page_announce(const char* text) {
     Page().announced.emplace_back(text);
 }
