@@ -181,12 +181,14 @@ class Program:
         self.finish()
 
 
-def read_trace(path):
+def read_trace(path, announcements=False):
     """The trace lines of a saved log (a Program's stderr file, or any file of
-    lines as the program writes them), with their read_at left at 0."""
+    lines as the program writes them), with their read_at left at 0: the
+    game's calls, and with announcements the screen reader's lines too."""
     with open(path, encoding="utf-8", errors="replace") as log:
         lines = [_trace_line(0.0, raw.rstrip("\r\n")) for raw in log]
-    return [line for line in lines if line]
+    return [line for line in lines
+            if line and (announcements or not line.text.startswith(ANNOUNCE))]
 
 
 def _trace_line(now, text):
