@@ -164,7 +164,7 @@ close_run() {
 # round, so that none is always the first after the others' ends.
 startup_round() {
     local r=$1 i
-    local subjects=(game bare) commands=("$game" "$bare")
+    local subjects=(game bare bare_sound) commands=("$game" "$bare" "$bare --audio-stream")
     if [[ -n $earlier ]]; then
         subjects+=(earlier)
         commands+=("$earlier")
@@ -172,7 +172,8 @@ startup_round() {
     local n=${#subjects[@]}
     for ((i = 0; i < n; ++i)); do
         local k=$(((i + r) % n))
-        startup_run "${subjects[k]}" "$r" "${commands[k]}"
+        # shellcheck disable=SC2086 # a command and its options
+        startup_run "${subjects[k]}" "$r" ${commands[k]}
     done
 }
 

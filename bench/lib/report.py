@@ -101,6 +101,18 @@ class Table:
                  runs=self.runs(figure, "game"), reference_is=BARE_WINDOW,
                  against_earlier=self.ratio(figure, "game", "earlier"))
 
+    def add_sound_memory_row(self, limit):
+        """The game's peak RSS against the bare window that also holds one
+        audio stream through the game's sound library, opened after its
+        first frame: what the game costs besides that library."""
+        game, reference = self.value("vmhwm_kib", "game"), self.value("vmhwm_kib", "bare_sound")
+        ratio = self.ratio("vmhwm_kib", "game", "bare_sound")
+        self.add("  against bare + audio stream (MiB)", None if game is None else game / 1024,
+                 None if reference is None else reference / 1024, 1, f"ratio ≤ {limit:g}",
+                 None if ratio is None else ratio <= limit, ratio=ratio,
+                 runs=self.runs("vmhwm_kib", "bare_sound"),
+                 reference_is="bare window + one libpulse stream, corked")
+
     def add_pause_row(self, name, figure, limit, pick):
         game = self.value(figure, "game", pick)
         reference = self.value(figure, "timerfd", pick)
@@ -152,7 +164,7 @@ class Table:
 def print_start_up_detail(table):
     """Where the start-up time goes: process start to the mapped window, and
     from there to the first frame with content, per program."""
-    subjects = [s for s in ("game", "game_without_sound", "earlier", "bare")
+    subjects = [s for s in ("game", "game_without_sound", "earlier", "bare", "bare_sound")
                 if table.runs("mapped_ms", s)]
     if not subjects:
         return
@@ -263,6 +275,7 @@ def main():
     table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.05)
     table.add_ratio_row("  its processor time (ms)", "startup_cpu_ms", 1)
     table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.15, scale=1 / 1024)
+    table.add_sound_memory_row(1.05)
     table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
     table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)
     table.add_play_row()

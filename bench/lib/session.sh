@@ -37,6 +37,7 @@ start_pulse() {
         --disallow-exit \
         --load="module-null-sink sink_name=nullsink rate=48000 channels=1" \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+        --load="module-suspend-on-idle" \
         >"$dir/log" 2>&1 &
     local pid=$!
     local waited
