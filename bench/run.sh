@@ -81,7 +81,8 @@ build_release() {
     # Someone else's unfinished file: build what the benchmarks need, one by one.
     echo "run.sh: the whole tree did not build; building the benchmarks' own targets" >&2
     local target
-    for target in porukamin porukamin_sound bench_bare_window bench_pauses xprobe; do
+    for target in porukamin porukamin_sound porukamin_sound_sdl_module bench_bare_window \
+        bench_audio_stream bench_pauses xprobe; do
         (cd "$root" && cmake --build --preset release --target "$target") ||
             echo "run.sh: $target did not build" >&2
     done
@@ -98,7 +99,9 @@ build_earlier() {
         (cd "$tree/src" && cmake --preset release >/dev/null &&
             cmake --build --preset release -j4 --target porukamin &&
             { cmake --build --preset release -j4 --target porukamin_sound ||
-                echo "run.sh: no sound module at $commit; it runs silent" >&2; }) >&2; then
+                echo "run.sh: no sound module at $commit; it runs silent" >&2; } &&
+            { cmake --build --preset release -j4 --target porukamin_sound_sdl_module 2>/dev/null ||
+                true; }) >&2; then
         mkdir -p "$out/earlier" &&
             cp -a "$tree/src/build/release/bin/." "$out/earlier/" && made=yes
     fi

@@ -26,8 +26,9 @@ constexpr pa_sample_spec kSpec{PA_SAMPLE_S16LE, 48000, 1};
 // ahead while a cue sounds, so a cue that cuts another waits at most about
 // that long; the cue after a silence starts as soon as the sink is running.
 constexpr microseconds kLatency = milliseconds(20);
-// A sound server answers a connection within milliseconds; one that does not
-// within this time is taken for none, so that the game never waits long.
+// A sound server answers a connection, and makes a stream, within
+// milliseconds; one that does not within this time is taken for none, so
+// that the game never waits long.
 constexpr microseconds kConnectDeadline = milliseconds(1500);
 // When the server should have played the cue out, it is asked; until it has,
 // it is asked again this often.
@@ -51,6 +52,17 @@ void Forget(pa_operation* operation) {
 
 microseconds LengthOf(const std::vector<std::int16_t>& pcm) {
     return microseconds(static_cast<long long>(pcm.size()) * 1000000 / kSpec.rate);
+}
+
+// Whether the server has taken the whole cue from the stream. PipeWire's
+// PulseAudio server takes whole blocks of its graph and leaves the last few
+// frames of a cue unread, while the stream no longer plays; a cue it has
+// not yet begun to play would leave far more than a latency's worth unread.
+bool PlayedOut(const pa_timing_info& timing) {
+    const std::int64_t unread = timing.write_index - timing.read_index;
+    return unread <= 0 ||
+           (timing.playing == 0 &&
+            unread < static_cast<std::int64_t>(pa_usec_to_bytes(kLatency.count(), &kSpec)));
 }
 
 }  // namespace
@@ -104,10 +116,7 @@ bool PulseCuePlayer::ConnectToServer() {
         return false;
     }
     const Lock lock(loop_);
-    pa_time_event* deadline = pa_context_rttime_new(
-        context_, pa_rtclock_now() + kConnectDeadline.count(), &OnConnectDeadline, this);
     WaitFor(connected_);
-    pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
     if (!connected_) {
         qCDebug(lcSound) << "no sound server:" << pa_strerror(pa_context_errno(context_));
     }
@@ -115,9 +124,12 @@ bool PulseCuePlayer::ConnectToServer() {
 }
 
 void PulseCuePlayer::WaitFor(const bool& done) {
+    pa_time_event* deadline = pa_context_rttime_new(
+        context_, pa_rtclock_now() + kConnectDeadline.count(), &OnConnectDeadline, this);
     while (!done && !failed_) {
         pa_threaded_mainloop_wait(loop_);
     }
+    pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
 }
 
 void PulseCuePlayer::OnContextState(pa_context* context, void* self) {
@@ -149,9 +161,7 @@ void PulseCuePlayer::OnStreamState(pa_stream* stream, void* self) {
 void PulseCuePlayer::OnConnectDeadline(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
                                        const timeval* /*at*/, void* self) {
     auto* player = static_cast<PulseCuePlayer*>(self);
-    if (!player->connected_) {
-        player->failed_ = true;
-    }
+    player->failed_ = true;
     pa_threaded_mainloop_signal(player->loop_, 0);
 }
 
@@ -366,7 +376,7 @@ void PulseCuePlayer::OnTimingInfo(pa_stream* stream, int success, void* self) {
     }
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0 && timing->write_index_corrupt == 0 &&
-        timing->read_index >= timing->write_index) {
+        PlayedOut(*timing)) {
         // The sink has it all; it sounds for the sink's latency more, and is
         // corked then, so that corking cuts none of it.
         player->played_out_ = true;

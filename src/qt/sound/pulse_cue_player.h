@@ -80,7 +80,8 @@ class PulseCuePlayer final : public CuePlayer {
     bool AnyCueLoaded() const;
     void Reconnect();
     void LoadCues();
-    // These four run with the main loop locked.
+    // These four run with the main loop locked. WaitFor gives up (failed_)
+    // after a deadline.
     void WaitFor(const bool& done);
     void Cork();
     void CheckAt(std::chrono::microseconds from_now);
