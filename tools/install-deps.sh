@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libsdl2-dev libasound2-dev libxcb1-dev
-  libpulse-dev libsndfile1-dev libsamplerate0-dev
+  libpulse-dev libsndfile1-dev
   libgtest-dev
   librsvg2-bin dpkg-dev
   fonts-ipafont-gothic

@@ -1,10 +1,12 @@
 #include "qt/sound/cue_decoder.h"
 
-#include <samplerate.h>
 #include <sndfile.h>
 
+#include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace porukamin {
 
@@ -74,33 +76,82 @@ std::vector<float> ReadMono(const QByteArray& bytes, int& rate) {
     return mono;
 }
 
+// Linear interpolation: the shipped cues need none, and a cue file of
+// another rate is a player's own, short and played once in a while.
 std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
-    const double ratio = static_cast<double>(to) / from;
-    // Room for the rounding of the converter's output length.
-    std::vector<float> out(static_cast<std::size_t>(static_cast<double>(in.size()) * ratio) + 16);
-    SRC_DATA data{};
-    data.data_in = in.data();
-    data.input_frames = static_cast<long>(in.size());
-    data.data_out = out.data();
-    data.output_frames = static_cast<long>(out.size());
-    data.src_ratio = ratio;
-    if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0) {
-        return {};
+    const double step = static_cast<double>(from) / to;
+    const auto frames = static_cast<std::size_t>(std::floor(static_cast<double>(in.size()) / step));
+    std::vector<float> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const auto left = static_cast<std::size_t>(at);
+        const auto right = std::min(left + 1, in.size() - 1);
+        const auto weight = static_cast<float>(at - static_cast<double>(left));
+        out[i] = in[left] + (in[right] - in[left]) * weight;
     }
-    out.resize(static_cast<std::size_t>(data.output_frames_gen));
     return out;
+}
+
+std::int16_t ToSample(float value) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(value * 32768.0F, -32768.0F, 32767.0F)));
+}
+
+std::uint32_t Le32(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<std::uint32_t>(bytes.constData() + at);
+}
+
+std::uint16_t Le16(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<std::uint16_t>(bytes.constData() + at);
+}
+
+// The samples of a plain WAV file that already is 16-bit mono PCM at rate,
+// as the shipped cues are, read without libsndfile (which, for all the
+// formats it knows, costs the process a few hundred kilobytes more to run);
+// nothing for any other file.
+std::optional<std::vector<std::int16_t>> ReadPlainWav(const QByteArray& file, int rate) {
+    constexpr qsizetype kChunkHeader = 8;
+    bool format_fits = false;
+    for (qsizetype at = 12; at + kChunkHeader <= file.size();) {
+        const QByteArray id = file.mid(at, 4);
+        const std::uint32_t size = Le32(file, at + 4);
+        const qsizetype body = at + kChunkHeader;
+        if (size > static_cast<std::uint64_t>(file.size() - body)) {
+            return std::nullopt;
+        }
+        if (id == "fmt ") {
+            constexpr std::uint16_t kPcm = 1;
+            format_fits = size >= 16 && Le16(file, body) == kPcm && Le16(file, body + 2) == 1 &&
+                          Le32(file, body + 4) == static_cast<std::uint32_t>(rate) &&
+                          Le16(file, body + 14) == 16;
+            if (!format_fits) {
+                return std::nullopt;
+            }
+        } else if (id == "data" && format_fits) {
+            std::vector<std::int16_t> samples(size / 2);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = static_cast<std::int16_t>(
+                    Le16(file, body + static_cast<qsizetype>(2 * i)));
+            }
+            return samples;
+        }
+        at = body + size + (size % 2);  // chunks are padded to even sizes
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::vector<std::int16_t> DecodeCueToMono(const QByteArray& file, int rate) {
+    if (std::optional<std::vector<std::int16_t>> plain = ReadPlainWav(file, rate)) {
+        return *std::move(plain);
+    }
     int file_rate = 0;
     std::vector<float> mono = ReadMono(file, file_rate);
     if (!mono.empty() && file_rate != rate) {
         mono = Resample(mono, file_rate, rate);
     }
     std::vector<std::int16_t> samples(mono.size());
-    src_float_to_short_array(mono.data(), samples.data(), static_cast<int>(mono.size()));
+    std::transform(mono.begin(), mono.end(), samples.begin(), &ToSample);
     return samples;
 }
 

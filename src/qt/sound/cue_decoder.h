@@ -10,9 +10,7 @@
 namespace porukamin {
 
 // The cue's samples at rate, its channels mixed down to one; empty when the
-// bytes are not a sound file that libsndfile reads, or hold no samples. The
-// whole cue is resampled in one go, so that the resampler keeps its last
-// samples.
+// bytes are not a sound file that libsndfile reads, or hold no samples.
 std::vector<std::int16_t> DecodeCueToMono(const QByteArray& file, int rate);
 
 }  // namespace porukamin
