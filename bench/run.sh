@@ -209,12 +209,42 @@ play_run() {
     local round=$1
     local name=$out/play-$round key
     measure play --game "$game" --seconds "$idle_seconds" --settle "$settle_seconds" \
+        ${PULSE_PID:+--server "$PULSE_PID"} \
         --out "$out" --name "play-$round" >"$name.txt" 2>"$name.log" ||
         echo "run.sh: the play of round $round not wholly measured, see $name.log" >&2
     for key in idle_between_series idle_between_series_settling idle_awaiting_guess \
-        idle_awaiting_guess_settling play_elapsed_ms play_pauses_ms play_late_ms; do
+        idle_awaiting_guess_settling play_elapsed_ms play_pauses_ms play_late_ms \
+        server_switches server_cpu_ms; do
         record "$key" game "$(value_of "$name.txt" "$key")"
     done
+    record server_suspended game "$(suspended "$(value_of "$name.txt" server_sink)")"
+}
+
+# 1 when the sink state measure.py saw is SUSPENDED, 0 for another, nothing
+# when none was seen.
+suspended() {
+    case $1 in
+        SUSPENDED) echo 1 ;;
+        "" | -) ;;
+        *) echo 0 ;;
+    esac
+}
+
+# The sound server with no program of the bench running, over the same
+# time as the game's quiet window.
+server_run() {
+    local round=$1
+    local name=$out/server-$round key
+    [[ -n ${PULSE_PID:-} ]] || return 0
+    if python3 "$here/lib/measure.py" server --pid "$PULSE_PID" --seconds "$idle_seconds" \
+        >"$name.txt" 2>"$name.log"; then
+        for key in server_switches server_cpu_ms; do
+            record "$key" none "$(value_of "$name.txt" "$key")"
+        done
+        record server_suspended none "$(suspended "$(value_of "$name.txt" server_sink)")"
+    else
+        echo "run.sh: the sound server at rest not measured (round $round), see $name.log" >&2
+    fi
 }
 
 run_round() {
@@ -229,6 +259,7 @@ run_round() {
     [[ -x $game ]] && play_run "$r"
     [[ -x $game ]] && close_run "$r"
     idle_bare_run "$r"
+    server_run "$r"
 }
 
 print_header() {

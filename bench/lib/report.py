@@ -153,6 +153,29 @@ class Table:
         self.add(f"{name} ({seconds:g} s)", game, bare, 0, f"≤ bare + {allowance:g}", met,
                  runs=self.runs(figure, "game"), reference_is="bare window at rest")
 
+    def add_server_rows(self, limit):
+        """The sound server while the game is quiet (10 s after its last
+        cue), against the server with no game, over the idle window; and
+        in how many rounds its sink was suspended at the end."""
+        seconds = self.value("idle_window_s", "setting") or 10
+        for figure, name, digits in (("server_switches", "sound server, game quiet: switches", 0),
+                                     ("server_cpu_ms", "  its processor time (ms)", 1)):
+            game, none = self.value(figure, "game"), self.value(figure, "none")
+            # Within the share of the server's own figure; a server that
+            # sleeps (0) leaves the game one switch a second.
+            allowance = None if none is None else max(none * (limit - 1), seconds if
+                                                      figure == "server_switches" else 1)
+            met = None if game is None or none is None else game <= none + allowance
+            self.add(f"{name} ({seconds:g} s)" if digits == 0 else name, game, none, digits,
+                     f"≤ {limit:g} × no game", met, runs=self.runs(figure, "game"),
+                     reference_is="the server, no game")
+        rounds = self.figures.get(("server_suspended", "game"), [])
+        reference = self.figures.get(("server_suspended", "none"), [])
+        self.add("  sink suspended (rounds)", sum(rounds) if rounds else None,
+                 sum(reference) if reference else None, 0, "every round",
+                 None if not rounds else all(rounds), runs=len(rounds),
+                 reference_is="the server, no game")
+
     def print(self):
         header = ("figure", "game", "reference", "ratio", "target", "met?", "runs",
                   "reference is") + ((f"vs {self.earlier}",) if self.earlier else ())
@@ -283,6 +306,7 @@ def main():
     table.add_cue_onset_row(15)
     table.add_idle_row("idle switches, between series", "idle_between_series")
     table.add_idle_row("idle switches, awaiting a guess", "idle_awaiting_guess")
+    table.add_server_rows(1.1)
     table.print()
     print_start_up_detail(table)
     print_pause_detail(table)

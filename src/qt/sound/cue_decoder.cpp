@@ -68,7 +68,8 @@ std::vector<float> ReadMono(const QByteArray& bytes, int& rate) {
     for (std::size_t i = 0; i < mono.size(); ++i) {
         float sum = 0;
         for (int c = 0; c < info.channels; ++c) {
-            sum += frames[i * static_cast<std::size_t>(info.channels) + static_cast<std::size_t>(c)];
+            sum +=
+                frames[i * static_cast<std::size_t>(info.channels) + static_cast<std::size_t>(c)];
         }
         mono[i] = sum / static_cast<float>(info.channels);
     }
@@ -93,7 +94,8 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
 }
 
 std::int16_t ToSample(float value) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(value * 32768.0F, -32768.0F, 32767.0F)));
+    return static_cast<std::int16_t>(
+        std::lround(std::clamp(value * 32768.0F, -32768.0F, 32767.0F)));
 }
 
 std::uint32_t Le32(const QByteArray& bytes, qsizetype at) {
@@ -129,8 +131,8 @@ std::optional<std::vector<std::int16_t>> ReadPlainWav(const QByteArray& file, in
         } else if (id == "data" && format_fits) {
             std::vector<std::int16_t> samples(size / 2);
             for (std::size_t i = 0; i < samples.size(); ++i) {
-                samples[i] = static_cast<std::int16_t>(
-                    Le16(file, body + static_cast<qsizetype>(2 * i)));
+                samples[i] =
+                    static_cast<std::int16_t>(Le16(file, body + static_cast<qsizetype>(2 * i)));
             }
             return samples;
         }

@@ -102,8 +102,8 @@ bool PulseCuePlayer::ConnectToServer() {
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "ﾎﾟﾙｶﾐﾝ");
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "io.github.porukamin.Porukamin");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "ﾎﾟﾙｶﾐﾝ",
-                                            properties);
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "ﾎﾟﾙｶﾐﾝ", properties);
     pa_proplist_free(properties);
     if (context_ == nullptr) {
         return false;
@@ -254,7 +254,8 @@ bool PulseCuePlayer::Lost() const {
 }
 
 bool PulseCuePlayer::AnyCueLoaded() const {
-    return std::any_of(kAllCues.begin(), kAllCues.end(), [this](Cue cue) { return CueLoaded(cue); });
+    return std::any_of(kAllCues.begin(), kAllCues.end(),
+                       [this](Cue cue) { return CueLoaded(cue); });
 }
 
 void PulseCuePlayer::Reconnect() {
@@ -312,8 +313,7 @@ void PulseCuePlayer::Play(Cue cue) {
         return;
     }
     // Copied by libpulse into the server's shared memory, whole.
-    pa_stream_write(stream_, pcm.data(), pcm.size() * sizeof pcm[0], nullptr, 0,
-                    PA_SEEK_RELATIVE);
+    pa_stream_write(stream_, pcm.data(), pcm.size() * sizeof pcm[0], nullptr, 0, PA_SEEK_RELATIVE);
     if (corked_) {
         Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
         corked_ = false;

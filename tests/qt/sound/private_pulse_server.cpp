@@ -78,8 +78,8 @@ QString PrivatePulseServer::Pactl(const QStringList& arguments) const {
 
 QString PrivatePulseServer::SinkState() const {
     // "0	nullsink	module-null-sink.c	s16le 1ch 48000Hz	SUSPENDED"
-    const QString sinks = Pactl({QStringLiteral("list"), QStringLiteral("short"),
-                                 QStringLiteral("sinks")});
+    const QString sinks =
+        Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     for (const QString& line : sinks.split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() >= 5 && fields[1] == QLatin1String("nullsink")) {
@@ -90,8 +90,8 @@ QString PrivatePulseServer::SinkState() const {
 }
 
 int PrivatePulseServer::Streams() const {
-    const QString inputs = Pactl({QStringLiteral("list"), QStringLiteral("short"),
-                                  QStringLiteral("sink-inputs")});
+    const QString inputs =
+        Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
     return static_cast<int>(inputs.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
