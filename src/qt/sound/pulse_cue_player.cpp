@@ -29,7 +29,7 @@ constexpr microseconds kLatency = milliseconds(20);
 // A sound server answers a connection, and makes a stream, within
 // milliseconds; one that does not within this time is taken for none, so
 // that the game never waits long.
-constexpr microseconds kConnectDeadline = milliseconds(1500);
+constexpr microseconds kAnswerDeadline = milliseconds(1500);
 // When the server should have played the cue out, it is asked; until it has,
 // it is asked again this often.
 constexpr microseconds kCheckEvery = milliseconds(50);
@@ -125,7 +125,7 @@ bool PulseCuePlayer::ConnectToServer() {
 
 void PulseCuePlayer::WaitFor(const bool& done) {
     pa_time_event* deadline = pa_context_rttime_new(
-        context_, pa_rtclock_now() + kConnectDeadline.count(), &OnConnectDeadline, this);
+        context_, pa_rtclock_now() + kAnswerDeadline.count(), &OnDeadline, this);
     while (!done && !failed_) {
         pa_threaded_mainloop_wait(loop_);
     }
@@ -158,8 +158,8 @@ void PulseCuePlayer::OnStreamState(pa_stream* stream, void* self) {
     pa_threaded_mainloop_signal(player->loop_, 0);
 }
 
-void PulseCuePlayer::OnConnectDeadline(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
-                                       const timeval* /*at*/, void* self) {
+void PulseCuePlayer::OnDeadline(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
+                                const timeval* /*at*/, void* self) {
     auto* player = static_cast<PulseCuePlayer*>(self);
     player->failed_ = true;
     pa_threaded_mainloop_signal(player->loop_, 0);

@@ -92,8 +92,8 @@ class PulseCuePlayer final : public CuePlayer {
     static void OnCheckTime(pa_mainloop_api* api, pa_time_event* event, const timeval* at,
                             void* self);
     static void OnTimingInfo(pa_stream* stream, int success, void* self);
-    static void OnConnectDeadline(pa_mainloop_api* api, pa_time_event* event, const timeval* at,
-                                  void* self);
+    static void OnDeadline(pa_mainloop_api* api, pa_time_event* event, const timeval* at,
+                           void* self);
 
     const std::vector<std::int16_t>& PcmOf(Cue cue) const { return pcm_[static_cast<int>(cue)]; }
 

@@ -28,10 +28,23 @@ PrivatePulseServer::PrivatePulseServer() {
     QDir().mkpath(runtime);
     QDir().mkpath(home);
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
-    const QString socket = QDir(runtime).filePath(QStringLiteral("native"));
+    socket_ = QDir(runtime).filePath(QStringLiteral("native"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qputenv("HOME", QFile::encodeName(home));
-    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket_));
+    Start();
+}
+
+void PrivatePulseServer::Restart() {
+    if (socket_.isEmpty()) {
+        return;
+    }
+    server_.kill();
+    server_.waitForFinished(5000);
+    Start();
+}
+
+void PrivatePulseServer::Start() {
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.setStandardOutputFile(QProcess::nullDevice());
     server_.start(QStringLiteral("pulseaudio"),
@@ -40,7 +53,7 @@ PrivatePulseServer::PrivatePulseServer() {
                    QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"),
                    QStringLiteral("--load=module-null-sink sink_name=nullsink rate=48000 "
                                   "channels=1"),
-                   QStringLiteral("--load=module-native-protocol-unix socket=") + socket,
+                   QStringLiteral("--load=module-native-protocol-unix socket=") + socket_,
                    QStringLiteral("--load=module-suspend-on-idle timeout=1")});
     const QDeadlineTimer deadline(kStartMs);
     server_.waitForStarted(kStartMs);

@@ -20,6 +20,9 @@ class PrivatePulseServer {
     PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
 
     bool Running() const;
+    // Kills the server and starts a new one on the same socket, as when a
+    // player's sound server restarts; Running() tells whether it came up.
+    void Restart();
     // The null sink's state as pactl tells it: "RUNNING", "IDLE",
     // "SUSPENDED"; empty when pactl cannot tell.
     QString SinkState() const;
@@ -27,9 +30,11 @@ class PrivatePulseServer {
     int Streams() const;
 
   private:
+    void Start();
     QString Pactl(const QStringList& arguments) const;
 
     QTemporaryDir dir_;
+    QString socket_;
     QProcess server_;
 };
 

@@ -146,6 +146,20 @@ TEST_F(ServerPlayback, AQuietStreamLetsTheSinkSuspendAndTheNextCueWakesIt) {
     }
 }
 
+TEST_F(ServerPlayback, AfterTheServerRestartsTheNextCuePlaysOnTheNewOne) {
+    player->Preload();
+    ASSERT_EQ(player->Stream(), StreamState::Corked);
+    server->Restart();
+    ASSERT_TRUE(server->Running());
+    ASSERT_TRUE(WaitUntil([&] { return player->Stream() == StreamState::Unavailable; }))
+        << "the player did not see its server go";
+
+    player->Play(Cue::Miss);
+    EXPECT_EQ(player->Stream(), StreamState::Playing);
+    EXPECT_EQ(server->Streams(), 1);
+    EXPECT_TRUE(WaitUntilCorked());
+}
+
 TEST_F(ServerPlayback, PlayBeforePreloadOpensAndPlays) {
     player->Play(Cue::Miss);
     EXPECT_EQ(player->Stream(), StreamState::Playing);
