@@ -156,7 +156,7 @@ rest() {
     sleep "$rest_seconds"
     [[ -n ${2:-} ]] && p1=$(switches "$2")
     printf '%-34s %9d %12.1f %10s %8s\n' "$1" "$(($(switches "$server_pid") - s0))" \
-        "$(echo "($(cpu_us "$server_pid") - $c0) / 1000" | bc -l)" \
+        "$(awk -v a="$(cpu_us "$server_pid")" -v b="$c0" 'BEGIN {print (a - b) / 1000}')" \
         "$(pactl list short sinks | awk '$2 == "restsink" {print $NF}')" \
         "${2:+$((p1 - p0))}"
 }

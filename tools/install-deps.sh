@@ -22,6 +22,7 @@ if [[ "${1:-}" == "--test" ]]; then
              googletest icoutils nsis
              emscripten nodejs
              chromium
+             pipewire pipewire-pulse wireplumber dbus  # bench/pipewire_rest.sh
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 
