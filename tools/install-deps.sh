@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libsdl2-dev libasound2-dev libxcb1-dev
+  libpulse-dev libsndfile1-dev
   libgtest-dev
   librsvg2-bin dpkg-dev
   fonts-ipafont-gothic
@@ -21,7 +22,8 @@ if [[ "${1:-}" == "--test" ]]; then
              googletest icoutils nsis
              emscripten nodejs
              chromium
-             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin orca
+             pipewire pipewire-pulse wireplumber dbus  # bench/pipewire_rest.sh
+             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin orca  # tests/e2e/test_announcements.py
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 
