@@ -29,6 +29,7 @@ MOVES = {3: 6, 4: 8, 5: 9}
 MOVE_PAUSE = {3: 850, 4: 650, 5: 450}
 STEP_PAUSE = {"slow": 600, "normal": 400, "fast": 200}
 SETTING_MENUS = ("mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED")
+WAIT_OVER = "wait over"
 
 _PICTURE = re.compile(r"^Pic([0-5]) P(\d\d)$")
 
@@ -174,7 +175,10 @@ def check_series(lines, cards, speed, clicks_per_play, faces="numbers"):
 
 
 def compare(observed, expected, what):
-    """Fails at the first line where observed and expected part."""
+    """Fails at the first line where observed and expected part. The rules
+    write no "wait over" (the program's mark of a wait's end): those lines
+    are left out of observed."""
+    observed = [text for text in observed if text != WAIT_OVER]
     if observed == expected:
         return
     at = next((i for i, (a, b) in enumerate(zip(observed, expected)) if a != b),

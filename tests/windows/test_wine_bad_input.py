@@ -22,7 +22,7 @@ import random
 import struct
 
 from harness import log, require
-from play_model import SeriesModel, read_chance
+from play_model import SeriesModel, compare, read_chance
 from program import MEMORISE_TEXT, PLAY_OVER_TEXT
 from screen import MENU_SPEED, MENU_START
 from wine_game import CUES, STARTED_HERE, arguments, game, run
@@ -93,8 +93,7 @@ def play_by_trace(g):
     observed = g.program.lines()[start:end + 1]
     model = SeriesModel(3, "fast")
     expected = model.play(1, read_chance(observed, 3, "numbers"), [place])
-    require(observed == expected, f"the play's trace differs from the rules: {observed} "
-            f"against {expected}")
+    compare(observed, expected, "the play")
     return player
 
 

@@ -24,7 +24,7 @@ import json
 import os
 
 from harness import log, require
-from play_model import PLAYS, check_series
+from play_model import PLAYS, WAIT_OVER, check_series
 from program import TableTracker
 from screen import MENU_CARDS, MENU_HELP, MENU_SPEED, MENU_START
 from win_screen import place_id
@@ -274,8 +274,9 @@ def help_boxes(g, player):
         text = g.program.lines()[line][len("message "):]
         require(check(text), f"help item {index} shows {text!r}")
         player.answer_box()
-    require(not [t for t in g.program.lines()[first:] if not t.startswith("message ")],
-            "the help menu changed the game")
+    changed = [t for t in g.program.lines()[first:] if not t.startswith("message ")
+               and t != WAIT_OVER]
+    require(not changed, f"the help menu changed the game: {changed}")
 
 
 def _item_centre(snapshot, entry, index):
