@@ -160,7 +160,7 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 
 }  // namespace
 
-Midend::Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace)
+Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace)
     : changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),
       game_(std::make_unique<Game>(Traced(*watch_, trace, wait_ends_, tracing_))),
@@ -206,8 +206,8 @@ bool Midend::Enabled(const MenuCommand& command) const {
         case MenuCommand::Kind::Version:
             return TakesInput() && game_->MenuEnabled(Menu::Help);
         case MenuCommand::Kind::SettingsItem:
-            return TakesInput() && game_->MenuEnabled(MenuOf(command.menu)) &&
-                   command.index >= 0 && command.index < ItemCount(command.menu);
+            return TakesInput() && game_->MenuEnabled(MenuOf(command.menu)) && command.index >= 0 &&
+                   command.index < ItemCount(command.menu);
     }
     return false;
 }
@@ -266,6 +266,9 @@ Verdict Midend::Key(const KeyPress& press) {
     if (message_ != nullptr) {
         return MessageKey(press);
     }
+    if (press.where == KeyPress::Where::Message) {
+        return Verdict::Pass;
+    }
     if (game_->Busy()) {
         return Verdict::Drop;
     }
@@ -275,11 +278,15 @@ Verdict Midend::Key(const KeyPress& press) {
     return TableKey(press);
 }
 
-// The keyboard is the open message's: its keys answer it, when they went
-// down while it was shown; every other key is dropped.
-Verdict Midend::MessageKey(const KeyPress& press) const {
+// The keyboard is the open message's: its keys answer it, once, when they
+// went down while it was shown; every other key is dropped.
+Verdict Midend::MessageKey(const KeyPress& press) {
     const bool answers = press.key == GameKey::Choose || press.key == GameKey::Dismiss;
-    return answers && !press.repeat ? Verdict::AnswerMessage : Verdict::Drop;
+    if (!answers || press.repeat || message_->answered) {
+        return Verdict::Drop;
+    }
+    message_->answered = true;
+    return Verdict::AnswerMessage;
 }
 
 Verdict Midend::TableKey(const KeyPress& press) {

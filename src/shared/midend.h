@@ -49,10 +49,11 @@ std::string NameOf(const MenuCommand& command);
 
 // A key as the player pressed it, in the game's terms.
 struct KeyPress {
-    // Where the platform delivered it: the table (the game window) or its
-    // menu bar while the keyboard walks it. While a message is open the
-    // keyboard is the message's, wherever the key landed.
-    enum class Where { Table, MenuBar };
+    // Where the platform delivered it: the table (the game window), its
+    // menu bar while the keyboard walks it, or a message box. While the game
+    // waits on a message the keyboard is the message's, wherever the key
+    // landed; a box the game does not wait on is none of its business.
+    enum class Where { Table, MenuBar, Message };
 
     GameKey key = GameKey::Choose;
     int digit = 0;        // 1 to 5 for a Digit key
@@ -79,7 +80,7 @@ class Midend {
     // focus. trace, when given, gets one line for every call the game makes
     // on the front end and "wait over" as each wait ends, before the game
     // goes on from it.
-    Midend(Frontend& frontend, std::function<void()> changed, TraceSink trace = {});
+    Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {});
     ~Midend();
     Midend(const Midend&) = delete;
     Midend& operator=(const Midend&) = delete;
@@ -129,9 +130,10 @@ class Midend {
     class Watch;
     struct OpenMessage {
         std::string text;
+        bool answered = false;  // a key answered it; the box is closing
     };
 
-    Verdict MessageKey(const KeyPress& press) const;
+    Verdict MessageKey(const KeyPress& press);
     Verdict TableKey(const KeyPress& press);
     void Changed();
 
