@@ -1,6 +1,7 @@
 #include "windows/table_painting.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "windows/card_art.h"
 #include "windows/control_ids.h"
@@ -54,7 +55,9 @@ void PaintTable(HDC dc, const RECT& client, const TableScale& scale, std::option
     Fill(dc, counters, layout::kBlack);
 
     const RECT target = scale.FromTwips(layout::kTargetPanel);
-    const int corner = std::min(target.right - target.left, target.bottom - target.top) / 5;
+    const int shorter = std::min(target.right - target.left, target.bottom - target.top);
+    // RoundRect takes the corners' diameter.
+    const int corner = static_cast<int>(std::lround(2 * layout::kPanelCornerShare * shorter));
     SetDCBrushColor(dc, Colour(layout::kSalmon));
     SetDCPenColor(dc, Colour(layout::kSalmon));
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
