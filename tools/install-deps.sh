@@ -18,7 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
-             googletest icoutils nsis
+             googletest icoutils nsis libstb-dev
              emscripten nodejs
              chromium
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone

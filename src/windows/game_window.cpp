@@ -7,6 +7,7 @@
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
 #include "windows/input_gate.h"
+#include "windows/late_libraries.h"
 #include "windows/menu_bar.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
@@ -25,6 +26,7 @@ constexpr wchar_t kWindowClass[] = L"PorukaminWindow";
 // the first frame does without is loaded once it is out.
 constexpr UINT kTakeBackFocus = WM_APP + 10;
 constexpr UINT kAfterFirstFrame = WM_APP + 11;
+constexpr UINT kPrepareBoxes = WM_APP + 12;
 // Ends the pauses while a modal loop of the system runs.
 constexpr UINT_PTR kModalLoopTimer = 1;
 
@@ -48,12 +50,6 @@ void GameWindow::RegisterClasses() const {
     type.lpfnWndProc = WindowProc;
     type.hInstance = instance_;
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hIcon = static_cast<HICON>(LoadImageW(instance_, L"IDI_ICON1", IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXICON),
-                                               GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    type.hIconSm = static_cast<HICON>(LoadImageW(instance_, L"IDI_ICON1", IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON),
-                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     type.lpszClassName = kWindowClass;
     RegisterClassExW(&type);
     TableView::RegisterClasses(instance_);
@@ -90,8 +86,14 @@ bool GameWindow::FilterMessage(MSG& message) {
 }
 
 // After every input the midend handled, and whenever a wait began or ended.
+// Once the game first waits, a message box is near: the libraries of its
+// button load in the wait (a box that comes first loads them itself).
 void GameWindow::Changed() {
     table_.ShowRing(midend_->RingPlace(), midend_->GuessAwaited());
+    if (!boxes_prepared_ && midend_->Busy()) {
+        boxes_prepared_ = true;
+        PostMessageW(window_, kPrepareBoxes, 0, 0);
+    }
 }
 
 // ---- Messages -----------------------------------------------------------
@@ -117,8 +119,14 @@ LRESULT GameWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_GETOBJECT:
+            table_.AccessibilityAsked();
+            return DefWindowProcW(window_, message, wparam, lparam);
         case kAfterFirstFrame:
             AfterFirstFrame();
+            return 0;
+        case kPrepareBoxes:
+            late::LoadAll();
             return 0;
         case WM_COMMAND:
             OnCommand(wparam, lparam);
@@ -180,11 +188,23 @@ void GameWindow::OnPaint() {
     }
 }
 
-// What the first frame does without: the card art, the places'
-// annotations and the cues.
+// What the first frame does without: the card art, the fonts of the
+// prompt and the counters, the multimedia library and the cues, and the
+// window's icon (which the frame's title bar and the taskbar show).
 void GameWindow::AfterFirstFrame() {
     table_.LoadDeferred();
     sound_.Preload();
+    SetIcons();
+}
+
+void GameWindow::SetIcons() {
+    const auto icon = [this](int width, int height) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance_, L"IDI_ICON1", IMAGE_ICON,
+                                                   GetSystemMetrics(width),
+                                                   GetSystemMetrics(height), LR_DEFAULTCOLOR));
+    };
+    SendMessageW(window_, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
 }
 
 // A menu item (no notification, no control) or a click on a place (a

@@ -48,6 +48,7 @@ class GameWindow {
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void OnClose();
     void AfterFirstFrame();
+    void SetIcons();
     void Changed();
 
     HINSTANCE instance_;
@@ -55,6 +56,7 @@ class GameWindow {
     CueSound& sound_;
     HWND window_ = nullptr;
     bool first_frame_ = true;
+    bool boxes_prepared_ = false;
 
     // Each goes before what it serves: the midend's game holds waits of the
     // front end, which draws on the table.

@@ -105,6 +105,9 @@ void PaintPlace(HDC dc, const RECT& client, const TableScale& scale, bool target
 void PaintLabel(HDC dc, const RECT& client, int id, HFONT font, std::wstring_view text) {
     const LabelLook& look = LookOf(id);
     Fill(dc, client, look.ground);
+    if (text.empty()) {
+        return;
+    }
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Colour(look.text));

@@ -85,10 +85,12 @@ void TableView::Create(HWND window) {
 
 void TableView::ApplyDpi(UINT dpi) {
     scale_ = TableScale(dpi);
-    prompt_font_.Reset(CreateLabelFont(layout::kPromptFont, scale_.Dpi()));
     caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
-    counter_font_.Reset(CreateLabelFont(layout::kCounterFont, scale_.Dpi()));
+    prompt_font_.Reset(nullptr);
+    counter_font_.Reset(nullptr);
     if (deferred_loaded_) {
+        LabelFont(ids::kPrompt);
+        LabelFont(ids::kHitsCounter);
         art_.Load(scale_.Dpi());
     }
     LayOut();
@@ -111,9 +113,18 @@ void TableView::LoadDeferred() {
         return;
     }
     deferred_loaded_ = true;
-    late::LoadAll();
-    late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    LabelFont(ids::kPrompt);
+    LabelFont(ids::kHitsCounter);
+    late::LoadMultimedia();
     art_.Load(scale_.Dpi());
+}
+
+void TableView::AccessibilityAsked() {
+    if (annotated_) {
+        return;
+    }
+    annotated_ = true;
+    late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     StartPlaceAnnotations();
     for (std::size_t i = 0; i < places_.size(); ++i) {
         NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));
@@ -193,13 +204,19 @@ void TableView::PaintTable(HDC dc) const {
 }
 
 HFONT TableView::LabelFont(int id) const {
+    const auto made = [this](GdiFont& font, layout::LabelFont look) {
+        if (font.get() == nullptr) {
+            font.Reset(CreateLabelFont(look, scale_.Dpi()));
+        }
+        return font.get();
+    };
     if (id == ids::kPrompt) {
-        return prompt_font_.get();
+        return made(prompt_font_, layout::kPromptFont);
     }
     if (id == ids::kHitsCaption || id == ids::kPlaysCaption) {
         return caption_font_.get();
     }
-    return counter_font_.get();
+    return made(counter_font_, layout::kCounterFont);
 }
 
 void TableView::PaintControl(HWND control, HDC dc) const {
@@ -214,7 +231,8 @@ void TableView::PaintControl(HWND control, HDC dc) const {
     }
     wchar_t text[64] = {};
     const int length = GetWindowTextW(control, text, 64);
-    PaintLabel(dc, client, id, LabelFont(id), {text, static_cast<std::size_t>(length)});
+    PaintLabel(dc, client, id, length > 0 ? LabelFont(id) : nullptr,
+               {text, static_cast<std::size_t>(length)});
 }
 
 LRESULT CALLBACK TableView::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -236,6 +254,9 @@ LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, L
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_GETOBJECT:
+            AccessibilityAsked();
+            return DefWindowProcW(control, message, wparam, lparam);
         case WM_LBUTTONDOWN:
             pressed_ = IsPlace(GetDlgCtrlID(control));
             if (pressed_) {

@@ -38,9 +38,14 @@ class TableView {
     const TableScale& Scale() const { return scale_; }
     HWND Window() const { return window_; }
 
-    // The card art and the places' accessible names and key hints, which the
-    // first frame does without; once.
+    // The card art and the libraries the play needs, which the first frame
+    // does without; once.
     void LoadDeferred();
+    // An accessibility tool asks the window or a place for its accessible
+    // object (WM_GETOBJECT): the places' names and key hints go to the
+    // system's annotations now, before it reads them. No player without
+    // such a tool loads the accessibility library.
+    void AccessibilityAsked();
 
     // Paints the window under the places and labels.
     void PaintTable(HDC dc) const;
@@ -75,11 +80,14 @@ class TableView {
     std::array<HWND, 6> places_{};  // by Place
     std::array<Stock, 6> looks_{};  // by Place: what each place shows
     std::array<HWND, 5> labels_{};  // the prompt, the captions and the counters
-    GdiFont prompt_font_;
+    // Made when first drawn with, or once the first frame is out: the
+    // first frame shows the captions alone.
+    mutable GdiFont prompt_font_;
     GdiFont caption_font_;
-    GdiFont counter_font_;
+    mutable GdiFont counter_font_;
     CardArt art_;
     bool deferred_loaded_ = false;
+    bool annotated_ = false;
     bool pressed_ = false;     // the left button went down on a place
     std::optional<int> ring_;  // where the focus ring is drawn
 };
