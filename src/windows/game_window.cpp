@@ -59,9 +59,13 @@ void GameWindow::RegisterClasses() const {
 bool GameWindow::Create() {
     RegisterClasses();
     const std::wstring title = Wide(ProgramVersion().FileDescription);
+    // Made where it goes at the system's density, which is the screen's:
+    // placing it afterwards costs a round of the window system each time.
+    const TableScale expected(GetDpiForSystem());
+    const RECT frame = PlacedFrame(expected, OuterSize(expected));
     window_ = CreateWindowExW(kGameWindowExStyle, kWindowClass, title.c_str(), kGameWindowStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                              BuildMenuBar(), instance_, this);
+                              frame.left, frame.top, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, BuildMenuBar(), instance_, this);
     if (window_ == nullptr) {
         return false;
     }

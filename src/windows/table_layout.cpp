@@ -53,21 +53,34 @@ SIZE OuterSize(const TableScale& scale) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+RECT PlacedFrame(const TableScale& scale, SIZE outer) {
+    const PlacedCorner corner =
+        PlacedTopLeft(outer.cx, outer.cy, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), scale.Dpi() / (96.0 * layout::kTwipsPerPixel));
+    const int left = static_cast<int>(std::lround(corner.left));
+    const int top = static_cast<int>(std::lround(corner.top));
+    return {left, top, left + outer.cx, top + outer.cy};
+}
+
 void PlaceOnScreen(HWND window, const TableScale& scale) {
     SIZE outer = OuterSize(scale);
-    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    if (frame.right - frame.left != outer.cx || frame.bottom - frame.top != outer.cy) {
+        SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(window, &frame);
+    }
     const RECT wanted = scale.Client();
     RECT client{};
     GetClientRect(window, &client);
     outer.cx += wanted.right - client.right;
     outer.cy += wanted.bottom - client.bottom;
-    const PlacedCorner corner =
-        PlacedTopLeft(outer.cx, outer.cy, GetSystemMetrics(SM_CXSCREEN),
-                      GetSystemMetrics(SM_CYSCREEN), scale.Dpi() / (96.0 * layout::kTwipsPerPixel));
-    SetWindowPos(window, nullptr, static_cast<int>(std::lround(corner.left)),
-                 static_cast<int>(std::lround(corner.top)), outer.cx, outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT placed = PlacedFrame(scale, outer);
+    if (!EqualRect(&placed, &frame)) {
+        SetWindowPos(window, nullptr, placed.left, placed.top, outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 }  // namespace porukamin::win

@@ -43,9 +43,13 @@ layout::TwipsRect LabelRect(int id);
 // The game window's outer size for its client area at a density.
 SIZE OuterSize(const TableScale& scale);
 
+// Where a window of outer size goes: centred across the screen, 200 twips
+// above its middle.
+RECT PlacedFrame(const TableScale& scale, SIZE outer);
+
 // Sizes the window for its client area (making up for a menu bar that takes
-// two lines where the calculation gave it one) and centres it across the
-// screen, 200 twips above its middle.
+// two lines where the calculation gave it one) and places it (PlacedFrame);
+// a window made there at that size is left as it is.
 void PlaceOnScreen(HWND window, const TableScale& scale);
 
 }  // namespace porukamin::win
