@@ -69,8 +69,7 @@ bool GameWindow::Create() {
     if (window_ == nullptr) {
         return false;
     }
-    table_.Create(window_);
-    table_.ApplyDpi(GetDpiForWindow(window_));
+    table_.Create(window_, GetDpiForWindow(window_));
     frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_);
     midend_ = std::make_unique<Midend>(
         *frontend_, [this] { Changed(); }, TraceSink());

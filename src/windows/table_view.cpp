@@ -61,29 +61,38 @@ void TableView::RegisterClasses(HINSTANCE instance) {
     RegisterClassExW(&control);
 }
 
-HWND TableView::AddControl(Control kind, int id, std::string_view text) {
+HWND TableView::AddControl(Control kind, int id, std::string_view text, const RECT& where) {
     const std::wstring wide = Wide(text);
     HWND control = CreateWindowExW(
         0, kind == Control::Place ? kPlaceClass : kLabelClass, wide.c_str(), WS_CHILD | WS_VISIBLE,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        where.left, where.top, where.right - where.left, where.bottom - where.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return control;
 }
 
-void TableView::Create(HWND window) {
+// Each control is made where it stands: moving it costs as much again.
+void TableView::Create(HWND window, UINT dpi) {
     window_ = window;
+    scale_ = TableScale(dpi);
+    caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const auto place = static_cast<Place>(i);
         places_[i] =
-            AddControl(Control::Place, ids::Of(place), PlaceAccessibleName(place, looks_[i]));
+            AddControl(Control::Place, ids::Of(place), PlaceAccessibleName(place, looks_[i]),
+                       scale_.Place(static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        labels_[i] = AddControl(Control::Label, kLabelIds[i], FirstText(kLabelIds[i]));
+        labels_[i] = AddControl(Control::Label, kLabelIds[i], FirstText(kLabelIds[i]),
+                                scale_.FromTwips(LabelRect(kLabelIds[i])));
     }
 }
 
 void TableView::ApplyDpi(UINT dpi) {
+    if (TableScale(dpi).Dpi() == scale_.Dpi()) {
+        return;
+    }
     scale_ = TableScale(dpi);
     caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
     prompt_font_.Reset(nullptr);

@@ -31,9 +31,9 @@ class TableView {
     // Registers the places' and the labels' window classes; once.
     static void RegisterClasses(HINSTANCE instance);
 
-    // Makes the places and labels in window.
-    void Create(HWND window);
-    // Lays the table out for a density, its fonts and art with it.
+    // Makes the places and labels in window, laid out for a density.
+    void Create(HWND window, UINT dpi);
+    // Lays the table out for another density, its fonts and art with it.
     void ApplyDpi(UINT dpi);
     const TableScale& Scale() const { return scale_; }
     HWND Window() const { return window_; }
@@ -70,7 +70,7 @@ class TableView {
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnControlMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
-    HWND AddControl(Control kind, int id, std::string_view text);
+    HWND AddControl(Control kind, int id, std::string_view text, const RECT& where);
     void LayOut();
     void PaintControl(HWND control, HDC dc) const;
     HFONT LabelFont(int id) const;
