@@ -46,6 +46,27 @@ const LabelLook& LookOf(int id) {
 
 }  // namespace
 
+void PaintInOneCopy(HDC dc, const RECT& client, const std::function<void(HDC buffer)>& paint) {
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    if (buffer == nullptr || bitmap == nullptr) {
+        if (bitmap != nullptr) {
+            DeleteObject(bitmap);
+        }
+        if (buffer != nullptr) {
+            DeleteDC(buffer);
+        }
+        paint(dc);
+        return;
+    }
+    HGDIOBJ before = SelectObject(buffer, bitmap);
+    paint(buffer);
+    BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, before);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+}
+
 void PaintTable(HDC dc, const RECT& client, const TableScale& scale, std::optional<int> ring) {
     Fill(dc, client, layout::kTableGreen);
 

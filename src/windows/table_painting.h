@@ -5,12 +5,19 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "windows/table_layout.h"
 
 namespace porukamin::win {
+
+// Paints a window of size client into a bitmap and puts that on dc in one
+// copy: nothing that brings the window's pixels to the screen meanwhile
+// (Wine flushes them whenever a thread of the program looks for messages)
+// can show the paint half done, such as a place's ground before its picture.
+void PaintInOneCopy(HDC dc, const RECT& client, const std::function<void(HDC buffer)>& paint);
 
 // The table under its places and labels, of size client: the green, the
 // counters' black panel in its pale green outline, the target's salmon

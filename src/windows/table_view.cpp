@@ -229,9 +229,13 @@ HFONT TableView::LabelFont(int id) const {
 }
 
 void TableView::PaintControl(HWND control, HDC dc) const {
-    const int id = GetDlgCtrlID(control);
     RECT client{};
     GetClientRect(control, &client);
+    PaintInOneCopy(dc, client, [&](HDC buffer) { PaintControl(control, client, buffer); });
+}
+
+void TableView::PaintControl(HWND control, const RECT& client, HDC dc) const {
+    const int id = GetDlgCtrlID(control);
     if (IsPlace(id)) {
         const auto place = static_cast<std::size_t>(id - ids::kTargetPlace);
         PaintPlace(dc, client, scale_, place == static_cast<std::size_t>(Place::Target),

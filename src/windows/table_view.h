@@ -73,6 +73,7 @@ class TableView {
     HWND AddControl(Control kind, int id, std::string_view text, const RECT& where);
     void LayOut();
     void PaintControl(HWND control, HDC dc) const;
+    void PaintControl(HWND control, const RECT& client, HDC dc) const;
     HFONT LabelFont(int id) const;
 
     HWND window_ = nullptr;

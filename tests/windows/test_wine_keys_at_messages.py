@@ -16,13 +16,12 @@ Wine, one case per run (three cards, fast):
 import time
 
 from harness import require
-from play_model import WAIT_OVER, SeriesModel, read_chance
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, WAIT_OVER, check_play
 from screen import MENU_HELP, MENU_SPEED
 from wine_game import arguments, game, run
 
 CARDS = 3
-FIRST_TRY_FIND = "message スゴイ！一発・発見！"
+FIND_LINE = "message " + FIRST_TRY_FIND
 HOLD_SECONDS = 4
 
 
@@ -50,7 +49,7 @@ def f2_at_guess(g, player):
     require(len(between) == 4 and between[0] == lines[version] and between[1] == "cue k00.wav"
             and between[2].startswith(f"Pic{place} ") and between[3] == "cue k01.wav",
             f"between the prompt and the guess the game did {between}: F2 counted")
-    require(lines[find] == FIRST_TRY_FIND, f"the guess at the target gave {lines[find]!r}")
+    require(lines[find] == FIND_LINE, f"the guess at the target gave {lines[find]!r}")
     plays = g.probe.snapshot().game().text("kPlaysCounter")
     require(plays == "1", f"ﾌﾟﾚｲ回数 reads {plays!r} after F2 at the guess")
     g.hands.screenshot("f2-at-guess")
@@ -67,8 +66,8 @@ def held_return(g, player):
     start = start_play(g, player)
     place, prompt = player.to_prompt(start)
     player.window.click_place(place)
-    find = g.program.wait_line(FIRST_TRY_FIND, prompt, timeout=10)
-    box = open_box(g, FIRST_TRY_FIND[len("message "):])
+    find = g.program.wait_line(FIND_LINE, prompt, timeout=10)
+    box = open_box(g, FIRST_TRY_FIND)
     g.hands.xdotool("windowfocus", "--sync", box.id)
     g.hands.xdotool("keydown", "Return")
     time.sleep(HOLD_SECONDS)  # the player's finger on the key
@@ -78,16 +77,11 @@ def held_return(g, player):
     lines = g.program.lines()
     require(lines[over + 1:] == [],
             f"the held Return went on past {PLAY_OVER_TEXT!r}: {lines[over + 1:]}")
+    # The find's message and the pause after it ended, nothing more.
+    check_play(lines, start, 1, CARDS, "fast", 0, [place], faces="numbers",
+               through="message " + PLAY_OVER_TEXT)
     box = open_box(g, PLAY_OVER_TEXT)
     g.hands.screenshot("play-over-after-held-return")
-    answered = lines[find:over].count(WAIT_OVER)
-    require(answered == 2, f"{answered} waits ended between the find and the play's end, not 2 "
-            "(the find's message and the pause before the next)")
-    expected = SeriesModel(CARDS, "fast").play(1, read_chance(lines[start:], CARDS, "numbers"),
-                                               [place])
-    tail = expected[expected.index(FIRST_TRY_FIND):expected.index("message " + PLAY_OVER_TEXT) + 1]
-    observed = [t for t in lines[find:over + 1] if t != WAIT_OVER]
-    require(observed == tail, f"after the find the game did {observed}, the rules give {tail}")
 
     g.hands.keys(box.id, "Return")
     memorise = g.program.wait_line("message " + MEMORISE_TEXT, over, timeout=15)
