@@ -19,7 +19,7 @@ if [[ "${1:-}" == "--test" ]]; then
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
-             googletest icoutils nsis
+             googletest icoutils nsis libstb-dev
              emscripten nodejs
              chromium
              pipewire pipewire-pulse wireplumber dbus  # bench/pipewire_rest.sh
