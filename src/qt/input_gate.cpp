@@ -66,9 +66,15 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto& widget = static_cast<const QWidget&>(*watched);
+    if (event->type() == QEvent::KeyRelease) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        last_release_ = std::make_pair(key.key(), quint64{key.timestamp()});
+    }
     if (event->type() == QEvent::KeyPress) {
-        if (const std::optional<bool> swallowed =
-                OnGameKey(widget, static_cast<const QKeyEvent&>(*event))) {
+        const std::optional<bool> swallowed =
+            OnGameKey(widget, static_cast<const QKeyEvent&>(*event));
+        last_release_.reset();
+        if (swallowed) {
             return *swallowed;
         }
     }
@@ -87,7 +93,7 @@ std::optional<bool> InputGate::OnGameKey(const QWidget& widget, const QKeyEvent&
     const KeyPress::Where where = in_message           ? KeyPress::Where::Message
                                   : WalksMenus(widget) ? KeyPress::Where::MenuBar
                                                        : KeyPress::Where::Table;
-    const KeyPress press{*game_key, DigitOf(key), key.isAutoRepeat(), where};
+    const KeyPress press{*game_key, DigitOf(key), IsRepeat(key), where};
     switch (midend_.Key(press)) {
         case Verdict::Pass:
             return false;
@@ -105,6 +111,17 @@ std::optional<bool> InputGate::OnGameKey(const QWidget& widget, const QKeyEvent&
             return true;
     }
     return true;
+}
+
+// X11 repeats a held key as a release and a press at the same moment. Qt
+// marks the pair as a repeat only when the press has already arrived as it
+// handles the release; on a busy machine it may not have, and the press
+// then reads as fresh. No hand lets a key up and presses it again within
+// the same millisecond.
+bool InputGate::IsRepeat(const QKeyEvent& key) const {
+    return key.isAutoRepeat() ||
+           (last_release_ && key.timestamp() != 0 && last_release_->first == key.key() &&
+            last_release_->second == key.timestamp());
 }
 
 bool InputGate::BelongsToGameWindow(const QWidget& widget) const {

@@ -3,8 +3,10 @@
 // Hands the player's input on the game window to the midend's judgement.
 
 #include <QObject>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QKeyEvent;
@@ -47,6 +49,7 @@ class InputGate final : public QObject {
   private:
     // Whether the key is swallowed, or nothing when it is no key of the game.
     std::optional<bool> OnGameKey(const QWidget& widget, const QKeyEvent& key);
+    bool IsRepeat(const QKeyEvent& key) const;
     bool BelongsToGameWindow(const QWidget& widget) const;
     bool WalksMenus(const QWidget& widget) const;
     bool IsExitClick(const QWidget& widget, const QEvent& event) const;
@@ -56,6 +59,8 @@ class InputGate final : public QObject {
     QAction& exit_command_;
     Midend& midend_;
     std::function<void()> toggle_menu_bar_;
+    // The last key event, if it was a release: the key and its time.
+    std::optional<std::pair<int, quint64>> last_release_;
 };
 
 }  // namespace porukamin
