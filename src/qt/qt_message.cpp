@@ -71,11 +71,11 @@ QFont TitleFont() {
 // the owner and hands the keyboard back to itself (see QtMessage).
 class GameMessageBox final : public QMessageBox {
   public:
-    GameMessageBox(QWidget* owner, QRect keep_clear, const QString& text)
+    GameMessageBox(QWidget* owner, const KeptInSight& in_sight, const QString& text)
         : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(),
                       QMessageBox::Ok, owner),
           owner_(owner),
-          keep_clear_(keep_clear) {
+          in_sight_(in_sight) {
         setTextFormat(Qt::PlainText);
         // A plain OK: some styles decorate standard buttons with an icon.
         button(QMessageBox::Ok)->setIcon(QIcon());
@@ -154,13 +154,19 @@ class GameMessageBox final : public QMessageBox {
         const MessageRoom room{
             FromQRect(owner_->screen()->availableGeometry()),
             FromQRect(window.geometry().marginsAdded(WholeFrameMargins(window))),
-            FromQRect(QRect(owner_->mapToGlobal(keep_clear_.topLeft()), keep_clear_.size())),
+            OnScreen(in_sight_.cards),
+            OnScreen(in_sight_.target),
+            OnScreen(in_sight_.prompt),
         };
         const QSize frame = size().grownBy(margins);
         const Point corner = MessageBoxCorner({frame.width(), frame.height()}, room);
         setGeometry(
             QRect(QPoint(corner.x, corner.y) + QPoint(margins.left(), margins.top()), size()));
         placed_with_ = margins;
+    }
+
+    Rect OnScreen(const QRect& part) const {
+        return FromQRect(QRect(owner_->mapToGlobal(part.topLeft()), part.size()));
     }
 
     void PlaceIfFramedOtherwise() {
@@ -181,7 +187,7 @@ class GameMessageBox final : public QMessageBox {
     }
 
     QWidget* owner_;
-    QRect keep_clear_;
+    KeptInSight in_sight_;
     QMargins placed_with_;
     bool widened_ = false;
     bool told_shown_ = false;
@@ -318,19 +324,19 @@ int TitleBarWidth(const QString& title, const QFont& title_font) {
     return QFontMetrics(title_font).horizontalAdvance(title) + 2 * button_room;
 }
 
-QtMessage::QtMessage(QWidget* parent, QRect keep_clear, std::string_view text,
+QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_view text,
                      Frontend::Resume resume, MessageKind kind)
     : resume_(std::move(resume)) {
     if (kind == MessageKind::InWindow && parent != nullptr) {
         QWidget& window = *parent->window();
-        const QRect clear(parent->mapTo(&window, keep_clear.topLeft()), keep_clear.size());
+        const QRect clear(parent->mapTo(&window, in_sight.cards.topLeft()), in_sight.cards.size());
         auto* panel =
             new WindowMessagePanel(window, clear, MessageBoxText(text), [this] { OnFinished(); });
         box_ = panel;
         panel->Open();
         return;
     }
-    auto* box = new GameMessageBox(parent, keep_clear, MessageBoxText(text));
+    auto* box = new GameMessageBox(parent, in_sight, MessageBoxText(text));
     box_ = box;
     QObject::connect(box, &QDialog::finished, &context_, [this] {
         qCDebug(lcTrace) << "box closed";

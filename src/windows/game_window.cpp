@@ -416,14 +416,6 @@ void GameWindow::PaintNow() {
     RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-RECT GameWindow::CardRowOnScreen() const {
-    RECT first{};
-    RECT last{};
-    GetWindowRect(places_[1], &first);
-    GetWindowRect(places_[5], &last);
-    return {first.left, first.top, last.right, last.bottom};
-}
-
 void GameWindow::Close() {
     if (!closing_ && window_ != nullptr) {
         SendMessageW(window_, WM_CLOSE, 0, 0);

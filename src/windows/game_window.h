@@ -51,8 +51,6 @@ class GameWindow {
     void ShowPrompt(bool visible);
     // Paints what changed, before a pause begins.
     void PaintNow();
-    // The row of table places on the screen: a message leaves it in sight.
-    RECT CardRowOnScreen() const;
     // Starts closing the window, once.
     void Close();
 

@@ -29,10 +29,18 @@ HWND OpenMessageBox();
 // keyboard handling takes it.
 bool HandleMessageBoxKeys(MSG& message);
 
-// Shows the box beside owner, clear of keep_clear (in screen pixels), and
-// calls resume once, from the message loop, after the player closed it.
-// Destroying the result closes the box without calling resume.
-std::unique_ptr<PendingWait> ShowMessage(HWND owner, RECT keep_clear, std::string_view text,
-                                         Frontend::Resume resume);
+// The parts of the owner window that the player keeps seeing while a box is
+// open, in screen pixels (see MessageBoxCorner).
+struct KeptInSight {
+    RECT cards;
+    RECT target;
+    RECT prompt;
+};
+
+// Shows the box beside owner or over its lower part, never over what is kept
+// in sight, and calls resume once, from the message loop, after the player
+// closed it. Destroying the result closes the box without calling resume.
+std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
+                                         std::string_view text, Frontend::Resume resume);
 
 }  // namespace porukamin::win

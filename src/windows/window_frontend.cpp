@@ -12,6 +12,30 @@
 
 namespace porukamin::win {
 
+namespace {
+
+RECT ControlOnScreen(HWND window, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    return r;
+}
+
+// A message asks about the cards or follows what they show, and after a miss
+// the player looks at the target to guess again: the box leaves the table
+// places, the target and the prompt in sight (the prompt's place even while
+// it is hidden, so that every box of a play stands in one place).
+KeptInSight InSight(HWND window) {
+    const RECT first = ControlOnScreen(window, ids::Of(TablePlace(1)));
+    const RECT last = ControlOnScreen(window, ids::Of(TablePlace(5)));
+    return {
+        {first.left, first.top, last.right, last.bottom},
+        ControlOnScreen(window, ids::Of(Place::Target)),
+        ControlOnScreen(window, ids::kPrompt),
+    };
+}
+
+}  // namespace
+
 WindowFrontend::WindowFrontend(GameWindow& window, PauseTimers& timers, CueSound& sound)
     : window_(window), timers_(timers), sound_(sound) {}
 
@@ -59,7 +83,7 @@ std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
     window_.PaintNow();
-    return ShowMessage(window_.Handle(), window_.CardRowOnScreen(), text, std::move(resume));
+    return ShowMessage(window_.Handle(), InSight(window_.Handle()), text, std::move(resume));
 }
 
 void WindowFrontend::Reseed() {
