@@ -44,6 +44,11 @@ class ManagedScreen(Screen):
         return subprocess.run(list(map(str, args)), env=self.env, capture_output=True,
                               text=True).stdout
 
+    def root_property(self, name):
+        """The numbers of a property of the root window (none where unset)."""
+        found = self._run("xprop", "-root", name)
+        return [int(v) for v in re.findall(r"-?\d+", found.split("=", 1)[1])] if "=" in found else []
+
     def windows(self):
         found = []
         for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split():
