@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "game/looks.h"
@@ -50,6 +51,11 @@ struct Case {
     Point corner;
     bool nowhere_clear = false;
 };
+
+// The case's name only, in the test's listing.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MessagePlacement : public testing::TestWithParam<Case> {};
 
