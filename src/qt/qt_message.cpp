@@ -17,6 +17,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -97,6 +98,7 @@ class GameMessageBox final : public QMessageBox {
         }
         // QMessageBox fixes its size here, before the window is mapped.
         QMessageBox::showEvent(event);
+        NameIconAfterTitle(*this);
         Place();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
@@ -252,10 +254,35 @@ class WindowMessagePanel final : public QFrame {
         show();
         raise();
         ok_->setFocus(Qt::OtherFocusReason);
-        qCDebug(lcTrace) << "box shown";
+        shown_ = Shown::AwaitingPaint;
     }
 
   protected:
+    // The message is on the screen once the frame that first holds it has
+    // been presented: the window's next update request after that frame.
+    // On Wayland that request waits for the compositor's frame callback of
+    // the frame, which comes once the compositor has shown it.
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (shown_ == Shown::AwaitingPaint) {
+            shown_ = Shown::AwaitingPresentation;
+            // After this paint's frame has gone to the compositor.
+            QTimer::singleShot(0, this, [this] { AskForTheNextFrame(); });
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && watched == watched_window_) {
+            watched_window_->removeEventFilter(this);
+            watched_window_ = nullptr;
+            if (shown_ == Shown::AwaitingPresentation) {
+                shown_ = Shown::Told;
+                qCDebug(lcTrace) << "box shown";
+            }
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             Close();
@@ -287,14 +314,32 @@ class WindowMessagePanel final : public QFrame {
             previous_focus_->setFocus(Qt::OtherFocusReason);
         }
         hide();
+        shown_ = Shown::NotYet;  // no word of a frame that came too late
         qCDebug(lcTrace) << "box closed";
         closed_();
     }
+
+    void AskForTheNextFrame() {
+        QWindow* handle = window()->windowHandle();
+        if (shown_ != Shown::AwaitingPresentation || handle == nullptr) {
+            return;
+        }
+        if (watched_window_ == nullptr) {
+            watched_window_ = handle;
+            handle->installEventFilter(this);
+        }
+        handle->requestUpdate();
+    }
+
+    // Where the trace stands on telling that the message is shown.
+    enum class Shown { NotYet, AwaitingPaint, AwaitingPresentation, Told };
 
     QRect keep_clear_;
     std::function<void()> closed_;
     QPushButton* ok_ = nullptr;
     QPointer<QWidget> previous_focus_;
+    QPointer<QWindow> watched_window_;
+    Shown shown_ = Shown::NotYet;
 };
 
 }  // namespace
