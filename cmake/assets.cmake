@@ -13,6 +13,24 @@ foreach(cue IN LISTS PORUKAMIN_CUES)
   list(APPEND PORUKAMIN_CUE_FILES ${PROJECT_SOURCE_DIR}/assets/sounds/${cue}.wav)
 endforeach()
 
+# The same lists for the C++ sources, which hold them against the looks and
+# cues of the game (src/shared/card_art.h).
+function(porukamin_quoted out_var suffix)
+  set(quoted "")
+  foreach(name IN LISTS ARGN)
+    list(APPEND quoted "\"${name}${suffix}\"")
+  endforeach()
+  list(JOIN quoted ", " joined)
+  set(${out_var} "${joined}" PARENT_SCOPE)
+endfunction()
+porukamin_quoted(PORUKAMIN_CARD_ART_QUOTED "" ${PORUKAMIN_CARD_ART})
+porukamin_quoted(PORUKAMIN_CUES_QUOTED ".wav" ${PORUKAMIN_CUES})
+list(LENGTH PORUKAMIN_CARD_ART PORUKAMIN_CARD_ART_COUNT)
+list(LENGTH PORUKAMIN_CUES PORUKAMIN_CUE_COUNT)
+set(PORUKAMIN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/asset_lists.h.in ${PORUKAMIN_GENERATED_DIR}/asset_lists.h
+  @ONLY)
+
 # The icon is drawn once in full (icon.svg) and again for a few small sizes
 # where the full design would blur (icon-<size>.svg).
 file(GLOB PORUKAMIN_ICON_DRAWINGS CONFIGURE_DEPENDS ${PORUKAMIN_ART_DIR}/icon*.svg)

@@ -105,6 +105,13 @@ void Game::Run(Task chain) {
     running_.RethrowIfFailed();
 }
 
+// The game keeps what it told the front end, so that a command whose menu
+// it disabled does nothing, whoever sends it.
+void Game::EnableMenu(Menu menu, bool enabled) {
+    menu_enabled_[static_cast<std::size_t>(menu)] = enabled;
+    frontend_.SetMenuEnabled(menu, enabled);
+}
+
 PauseAwaiter Game::Pause(int milliseconds) {
     return {frontend_, milliseconds};
 }
@@ -171,7 +178,7 @@ std::int16_t Game::DrawPosition(int n) {
 // ---- Deal and memorize -------------------------------------------------
 
 void Game::OnStartCommand() {
-    if (Busy() || unloaded_) {
+    if (Busy() || unloaded_ || !MenuEnabled(Menu::Start)) {
         return;
     }
     Run(StartHandler());
@@ -179,10 +186,10 @@ void Game::OnStartCommand() {
 
 Task Game::StartHandler() {
     GameState& s = state_;
-    frontend_.SetMenuEnabled(Menu::Start, false);
-    frontend_.SetMenuEnabled(Menu::FaceSet, false);
-    frontend_.SetMenuEnabled(Menu::CardCount, false);
-    frontend_.SetMenuEnabled(Menu::Speed, false);
+    EnableMenu(Menu::Start, false);
+    EnableMenu(Menu::FaceSet, false);
+    EnableMenu(Menu::CardCount, false);
+    EnableMenu(Menu::Speed, false);
 
     ShowTargetEmpty();
     for (int k = 1; k <= 5; ++k) {
@@ -381,10 +388,10 @@ Task Game::EndPlay() {
         co_return;
     }
 
-    frontend_.SetMenuEnabled(Menu::Start, true);
-    frontend_.SetMenuEnabled(Menu::FaceSet, true);
-    frontend_.SetMenuEnabled(Menu::CardCount, true);
-    frontend_.SetMenuEnabled(Menu::Speed, true);
+    EnableMenu(Menu::Start, true);
+    EnableMenu(Menu::FaceSet, true);
+    EnableMenu(Menu::CardCount, true);
+    EnableMenu(Menu::Speed, true);
     co_await Pause(800);
     co_await ShowFinalResult();
     s.PlayNumber = 0;
@@ -404,7 +411,7 @@ Task Game::ShowFinalResult() {
 // ---- Settings ----------------------------------------------------------
 
 void Game::OnSettingsItem(SettingsMenu menu, int index) {
-    if (Busy() || unloaded_) {
+    if (Busy() || unloaded_ || !MenuEnabled(MenuOf(menu))) {
         return;
     }
     Run(SettingsItem(menu, index));

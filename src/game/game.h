@@ -9,6 +9,7 @@
 // and the unload returns at once; the front end also drops the player's input
 // meanwhile.
 
+#include <array>
 #include <string>
 
 #include "game/frontend.h"
@@ -43,6 +44,11 @@ class Game {
 
     // A chain is waiting on a pause or a message.
     bool Busy() const { return !running_.Done(); }
+    // The game has the menu enabled: every one is at first. The start
+    // command and a settings item do nothing while their menu is disabled.
+    bool MenuEnabled(Menu menu) const { return menu_enabled_[static_cast<std::size_t>(menu)]; }
+    // The window has closed: no handler does anything any more.
+    bool Unloaded() const { return unloaded_; }
 
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
@@ -61,6 +67,7 @@ class Game {
     Task SettingsItem(SettingsMenu menu, int index);
     Task ShowText(std::string text);
 
+    void EnableMenu(Menu menu, bool enabled);
     PauseAwaiter Pause(int milliseconds);
     MessageAwaiter Message(std::string text);
 
@@ -77,6 +84,7 @@ class Game {
 
     Frontend& frontend_;
     GameState state_;
+    std::array<bool, kMenuCount> menu_enabled_{true, true, true, true, true, true};
     bool unloaded_ = false;
     Task running_;  // last member: destroyed first
 };

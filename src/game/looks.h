@@ -50,12 +50,27 @@ enum class Menu : int {
     Help,
 };
 
+constexpr int kMenuCount = 6;
+
 // The three settings menus; each is a group of items with one checked.
 enum class SettingsMenu : int {
     Faces = 0,  // 数字, ｲﾗｽﾄ
     CardCount,  // ３枚, ４枚, ５枚
     Speed,      // 遅め, 普通, 早い
 };
+
+// The menu bar entry whose submenu holds the settings menu.
+constexpr Menu MenuOf(SettingsMenu array) {
+    switch (array) {
+        case SettingsMenu::Faces:
+            return Menu::FaceSet;
+        case SettingsMenu::CardCount:
+            return Menu::CardCount;
+        case SettingsMenu::Speed:
+            return Menu::Speed;
+    }
+    return Menu::FaceSet;
+}
 
 constexpr int ItemCount(SettingsMenu array) {
     return array == SettingsMenu::Faces ? 2 : 3;

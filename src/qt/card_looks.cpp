@@ -4,34 +4,16 @@
 
 #include "qt/game_window_layout.h"
 #include "qt/svg_render.h"
+#include "shared/card_art.h"
 
 namespace porukamin {
 
-namespace {
-
-constexpr int Index(Stock look) {
-    return static_cast<int>(look);
-}
-
-constexpr int kFirstIllustration = Index(Stock::IllustrationFace1);
-constexpr int kLastIllustration = Index(Stock::IllustrationFace5);
-constexpr int kFirstNumber = Index(Stock::NumberFace1);
-constexpr int kLastNumber = Index(Stock::NumberFace5);
-
-}  // namespace
-
 QString ArtResource(Stock look) {
-    const int i = Index(look);
-    if (look == Stock::CardBack) {
-        return QStringLiteral(":/art/back.svg");
+    const std::string_view name = ArtName(look);
+    if (name.empty()) {
+        return {};
     }
-    if (i >= kFirstIllustration && i <= kLastIllustration) {
-        return QStringLiteral(":/art/illustration%1.svg").arg(i - kFirstIllustration + 1);
-    }
-    if (i >= kFirstNumber && i <= kLastNumber) {
-        return QStringLiteral(":/art/number%1.svg").arg(i - kFirstNumber + 1);
-    }
-    return {};
+    return QStringLiteral(":/art/%1.svg").arg(QLatin1String(name.data(), name.size()));
 }
 
 CardLooks::CardLooks(qreal device_pixel_ratio) : device_pixel_ratio_(device_pixel_ratio) {}
@@ -54,7 +36,7 @@ bool CardLooks::SetDevicePixelRatio(qreal device_pixel_ratio) {
 }
 
 const QPixmap& CardLooks::Picture(Stock look) const {
-    const auto i = static_cast<std::size_t>(Index(look));
+    const auto i = static_cast<std::size_t>(look);
     if (!rendered_[i]) {
         rendered_[i] = true;
         const QString resource = ArtResource(look);

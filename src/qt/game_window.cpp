@@ -16,7 +16,6 @@
 #include <string_view>
 #include <utility>
 
-#include "game/forwarding_frontend.h"
 #include "game/game.h"
 #include "game/version_record.h"
 #include "qt/fixed_size_window.h"
@@ -35,8 +34,8 @@
 #include "qt/trace_log.h"
 #include "qt/window_frame.h"
 #include "shared/control_names.h"
+#include "shared/midend.h"
 #include "shared/trace_lines.h"
-#include "shared/tracing_frontend.h"
 
 namespace porukamin {
 
@@ -44,39 +43,15 @@ namespace {
 
 constexpr int kAfterFirstFrameMs = 150;
 
-// Logs "wait over" as each pause or message of the game ends, before the game
-// goes on from it: a test that acts once the game is back from a wait (a
-// click the input gate would drop while the chain still waits) waits on it.
-class WaitEndTracing final : public ForwardingFrontend {
-  public:
-    using ForwardingFrontend::ForwardingFrontend;
-
-    std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override {
-        return Inner().StartPause(ms, Told(std::move(resume)));
-    }
-    std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override {
-        return Inner().StartMessage(text, Told(std::move(resume)));
-    }
-
-  private:
-    static Resume Told(Resume resume) {
-        return [resume = std::move(resume)] {
-            qCDebug(lcTrace).noquote() << "wait over";
-            resume();
-        };
-    }
-};
-
-Frontend& TracedIfLogging(Frontend& frontend, std::unique_ptr<Frontend>& wait_ends,
-                          std::unique_ptr<Frontend>& tracing) {
+// The trace, when its log category is on: one line for every call the game
+// makes on the window.
+Midend::TraceSink TraceSinkIfLogging() {
     if (!lcTrace().isDebugEnabled()) {
-        return frontend;
+        return {};
     }
-    wait_ends = std::make_unique<WaitEndTracing>(frontend);
-    tracing = std::make_unique<TracingFrontend>(*wait_ends, [](const std::string& line) {
+    return [](const std::string& line) {
         qCDebug(lcTrace).noquote() << QString::fromStdString(trace::LogText(line));
-    });
-    return *tracing;
+    };
 }
 
 }  // namespace
@@ -89,22 +64,28 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     MarkStartupStep("window-frame");
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                      [this] { CloseOnce(); });
-    waits_ = std::make_unique<WaitWatchingFrontend>(*frontend_, [this] {
-        if (keys_) {
-            keys_->Refresh();
-        }
-    });
-    game_ = std::make_unique<Game>(TracedIfLogging(*waits_, wait_ends_, tracing_));
+    midend_ = std::make_unique<Midend>(
+        *frontend_,
+        [this] {
+            if (keys_) {
+                keys_->Refresh();
+            }
+        },
+        TraceSinkIfLogging());
     ConnectCommands();
     MarkStartupStep("window-game");
-    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit),
-                                        [this] { return game_->Busy(); });
-    keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *game_);
+    keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *midend_);
+    gate_ = std::make_unique<InputGate>(*this, *menuBar(), *controls_.MenuAt(Menu::Exit), *midend_,
+                                        [this] { keys_->ToggleMenuBar(); });
     MarkStartupStep("window-keyboard");
     RunLoadHandler();
 }
 
 GameWindow::~GameWindow() = default;
+
+Game& GameWindow::GameCore() {
+    return midend_->GameCore();
+}
 
 void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
@@ -137,12 +118,17 @@ void GameWindow::SetUpFrame() {
 }
 
 void GameWindow::ConnectCommands() {
-    connect(controls_.MenuAt(Menu::Start), &QAction::triggered, this,
-            [this] { game_->OnStartCommand(); });
-    connect(controls_.MenuAt(Menu::Exit), &QAction::triggered, this,
-            [this] { game_->OnExitCommand(); });
-    connect(controls_.how_to_play, &QAction::triggered, this, [this] { game_->OnHowToPlay(); });
-    connect(controls_.version, &QAction::triggered, this, [this] { game_->OnVersion(); });
+    using Kind = MenuCommand::Kind;
+    const std::pair<QAction*, Kind> commands[] = {
+        {controls_.MenuAt(Menu::Start), Kind::Start},
+        {controls_.MenuAt(Menu::Exit), Kind::Exit},
+        {controls_.how_to_play, Kind::HowToPlay},
+        {controls_.version, Kind::Version},
+    };
+    for (const auto& [action, kind] : commands) {
+        connect(action, &QAction::triggered, this,
+                [this, kind = kind] { midend_->Command(MenuCommand{kind}); });
+    }
 
     for (const SettingsMenu menu :
          {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
@@ -152,14 +138,14 @@ void GameWindow::ConnectCommands() {
                 // Qt flips the mark of a checkable item before telling us;
                 // undo that, the game sets every mark of the group itself.
                 item->setChecked(!checked);
-                game_->OnSettingsItem(menu, index);
+                midend_->Command(MenuCommand::Item(menu, index));
             });
         }
     }
 
     for (int k = 1; k <= 5; ++k) {
         connect(controls_.PlaceAt(TablePlace(k)), &PicturePlace::clicked, this,
-                [this, k] { game_->OnPlaceClick(k); });
+                [this, k] { midend_->PlaceClick(k); });
     }
 }
 
@@ -178,7 +164,7 @@ void GameWindow::RunLoadHandler() {
     });
     WatchScreen();
     PlaceOnScreen();
-    game_->OnLoad();
+    midend_->Load();
     MarkStartupStep("load-handler");
 }
 
@@ -246,7 +232,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     // A window closed before the check after its first frame still tells.
     TellIfNoJapaneseFont();
     closing_ = true;
-    game_->OnUnload();
+    midend_->Close();
     event->accept();
 }
 

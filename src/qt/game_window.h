@@ -13,8 +13,8 @@
 
 namespace porukamin {
 
-class Frontend;
 class Game;
+class Midend;
 class InputGate;
 class GameWindowFrontend;
 class KeyboardPlay;
@@ -31,7 +31,7 @@ class GameWindow final : public QMainWindow {
     GameWindow& operator=(const GameWindow&) = delete;
 
     // The game behind the window.
-    Game& GameCore() { return *game_; }
+    Game& GameCore();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,12 +54,9 @@ class GameWindow final : public QMainWindow {
     CardLooks looks_;
     GameWindowControls controls_;
     std::unique_ptr<GameWindowFrontend> frontend_;
-    std::unique_ptr<Frontend> waits_;      // tells keys_ when the game starts or ends a wait
-    std::unique_ptr<Frontend> wait_ends_;  // these two only while the trace log is on
-    std::unique_ptr<Frontend> tracing_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<InputGate> gate_;  // these two ask the game, so they go first
-    std::unique_ptr<KeyboardPlay> keys_;
+    std::unique_ptr<Midend> midend_;
+    std::unique_ptr<KeyboardPlay> keys_;  // these two ask the midend, so they go first
+    std::unique_ptr<InputGate> gate_;
     QMarginsF placed_with_;               // the frame the window was last placed by
     QMetaObject::Connection screen_dpi_;  // of the screen the window is on
     bool closing_ = false;

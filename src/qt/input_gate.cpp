@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWidget>
 #include <utility>
 
+#include "qt/game_keys.h"
 #include "qt/qt_message.h"
+#include "shared/midend.h"
 
 namespace porukamin {
 
@@ -36,14 +40,20 @@ bool IsPlayerInput(QEvent::Type type) {
     }
 }
 
+bool IsMessage(const QWidget& widget) {
+    return qobject_cast<const QMessageBox*>(widget.window()) != nullptr ||
+           IsInWindowMessage(widget);
+}
+
 }  // namespace
 
 InputGate::InputGate(QWidget& game_window, QMenuBar& menu_bar, QAction& exit_command,
-                     std::function<bool()> busy)
+                     Midend& midend, std::function<void()> toggle_menu_bar)
     : game_window_(game_window),
       menu_bar_(menu_bar),
       exit_command_(exit_command),
-      busy_(std::move(busy)) {
+      midend_(midend),
+      toggle_menu_bar_(std::move(toggle_menu_bar)) {
     qApp->installEventFilter(this);
 }
 
@@ -56,10 +66,45 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto& widget = static_cast<const QWidget&>(*watched);
+    if (event->type() == QEvent::KeyPress) {
+        if (const std::optional<bool> swallowed =
+                OnGameKey(widget, static_cast<const QKeyEvent&>(*event))) {
+            return *swallowed;
+        }
+    }
     if (!BelongsToGameWindow(widget) || IsExitClick(widget, *event)) {
         return false;
     }
-    return busy_();
+    return !midend_.TakesInput();
+}
+
+std::optional<bool> InputGate::OnGameKey(const QWidget& widget, const QKeyEvent& key) {
+    const std::optional<GameKey> game_key = GameKeyOf(key);
+    const bool in_message = IsMessage(widget);
+    if (!game_key || (!in_message && !BelongsToGameWindow(widget))) {
+        return std::nullopt;
+    }
+    const KeyPress::Where where = in_message           ? KeyPress::Where::Message
+                                  : WalksMenus(widget) ? KeyPress::Where::MenuBar
+                                                       : KeyPress::Where::Table;
+    const KeyPress press{*game_key, DigitOf(key), key.isAutoRepeat(), where};
+    switch (midend_.Key(press)) {
+        case Verdict::Pass:
+            return false;
+        case Verdict::Drop:
+        case Verdict::Done:
+            return true;
+        case Verdict::OpenMenuBar:
+            toggle_menu_bar_();
+            return true;
+        case Verdict::AnswerMessage:
+            // As a press of its OK button, wherever the key landed: the box's
+            // own handling could hand a key it ignores on to its parent,
+            // which would be judged again.
+            AnswerOpenMessage(game_window_);
+            return true;
+    }
+    return true;
 }
 
 bool InputGate::BelongsToGameWindow(const QWidget& widget) const {
@@ -75,6 +120,14 @@ bool InputGate::BelongsToGameWindow(const QWidget& widget) const {
         return opener != nullptr && BelongsToGameWindow(*opener);
     }
     return false;
+}
+
+// The keyboard walks the menu bar or one of its menus.
+bool InputGate::WalksMenus(const QWidget& widget) const {
+    if (qobject_cast<const QMenu*>(widget.window()) != nullptr) {
+        return true;
+    }
+    return menu_bar_.hasFocus() && menu_bar_.activeAction() != nullptr;
 }
 
 bool InputGate::IsExitClick(const QWidget& widget, const QEvent& event) const {

@@ -13,6 +13,7 @@
 #include "qt/game_window_controls.h"
 #include "qt/game_window_layout.h"
 #include "qt/picture_place.h"
+#include "shared/midend.h"
 #include "shared/place_names.h"
 
 namespace porukamin {
@@ -54,10 +55,6 @@ class MenuBarKeyStyle final : public QProxyStyle {
     }
 };
 
-bool HasCommandModifier(const QKeyEvent& key) {
-    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
-}
-
 }  // namespace
 
 // A band around a table place, below it in the stacking order: only the
@@ -91,11 +88,11 @@ class FocusRing final : public QWidget {
 // ---- KeyboardPlay ------------------------------------------------------
 
 KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindowControls& controls,
-                           Game& game)
+                           Midend& midend)
     : window_(window),
       menu_bar_(menu_bar),
       controls_(controls),
-      rules_(game),
+      midend_(midend),
       ring_(new FocusRing(*controls.PlaceAt(Place::Table1)->parentWidget())) {
     auto* style = new MenuBarKeyStyle(QApplication::style()->name());
     style->setParent(&menu_bar_);
@@ -116,17 +113,16 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
 KeyboardPlay::~KeyboardPlay() = default;
 
 void KeyboardPlay::Refresh() {
-    rules_.Refresh();
     for (int k = 1; k <= 5; ++k) {
         controls_.PlaceAt(TablePlace(k))
-            ->setFocusPolicy(rules_.Focusable(k) ? Qt::TabFocus : Qt::NoFocus);
+            ->setFocusPolicy(midend_.Focusable(k) ? Qt::TabFocus : Qt::NoFocus);
     }
-    const std::optional<int> ring = rules_.RingPlace();
+    const std::optional<int> ring = midend_.RingPlace();
     if (ring) {
         PicturePlace* place = controls_.PlaceAt(TablePlace(*ring));
         ring_->Surround(*place);
         place->setFocus(Qt::TabFocusReason);
-    } else if (!rules_.GuessAwaited() &&
+    } else if (!midend_.GuessAwaited() &&
                qobject_cast<PicturePlace*>(window_.focusWidget()) != nullptr) {
         window_.setFocus(Qt::OtherFocusReason);
     }
@@ -134,82 +130,12 @@ void KeyboardPlay::Refresh() {
 }
 
 bool KeyboardPlay::eventFilter(QObject* /*watched*/, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            return HandleKey(static_cast<const QKeyEvent&>(*event));
-        case QEvent::MouseButtonPress: {
-            const bool ring_shown = rules_.RingPlace().has_value();
-            rules_.OnMouse();
-            if (ring_shown) {
-                Refresh();
-            }
-            return false;
-        }
-        default:
-            return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        midend_.PointerDown();
     }
+    return false;
 }
 
-namespace {
-
-// The game's key for a Qt key, if it is one.
-std::optional<GameKey> GameKeyOf(int key) {
-    switch (key) {
-        case Qt::Key_F2:
-            return GameKey::StartCommand;
-        case Qt::Key_F10:
-            return GameKey::MenuBar;
-        case Qt::Key_1:
-        case Qt::Key_2:
-        case Qt::Key_3:
-        case Qt::Key_4:
-        case Qt::Key_5:
-            return GameKey::Digit;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-            return GameKey::Next;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_Backtab:
-            return GameKey::Previous;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return GameKey::Choose;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
-bool KeyboardPlay::HandleKey(const QKeyEvent& key) {
-    const std::optional<GameKey> game_key = GameKeyOf(key.key());
-    if (!game_key || HasCommandModifier(key)) {
-        return false;
-    }
-    const bool walking_menu_bar = menu_bar_.hasFocus() && menu_bar_.activeAction() != nullptr;
-    if (walking_menu_bar && *game_key != GameKey::MenuBar) {
-        return false;
-    }
-    const KeyAnswer answer = rules_.OnKey(*game_key, key.key() - Qt::Key_0, key.isAutoRepeat());
-    switch (answer) {
-        case KeyAnswer::Done:
-            break;
-        case KeyAnswer::StartCommand:
-            // Does nothing while the command is disabled.
-            controls_.MenuAt(Menu::Start)->trigger();
-            break;
-        case KeyAnswer::OpenMenuBar:
-            ToggleMenuBar();
-            return true;
-    }
-    Refresh();
-    return true;
-}
-
-// The menu bar walks by keys after a tap of Alt; F10 taps it for the player.
 void KeyboardPlay::ToggleMenuBar() {
     QKeyEvent override_check(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
     QCoreApplication::sendEvent(&window_, &override_check);

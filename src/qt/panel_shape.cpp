@@ -4,12 +4,13 @@
 #include <QPen>
 #include <algorithm>
 
+#include "shared/layout.h"
+
 namespace porukamin {
 
 namespace {
 
-// Corners of about the size an ordinary rounded panel has.
-constexpr qreal kCornerShare = 0.1;
+constexpr qreal kCornerShare = layout::kPanelCornerShare;
 
 }  // namespace
 

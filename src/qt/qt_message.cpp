@@ -357,6 +357,21 @@ bool IsInWindowMessage(const QWidget& widget) {
     return false;
 }
 
+bool AnswerOpenMessage(QWidget& parent) {
+    for (auto* box : parent.findChildren<QWidget*>()) {
+        const bool message =
+            qobject_cast<QMessageBox*>(box) != nullptr || box->property(kInWindowMessage).toBool();
+        if (!message || !box->isVisible()) {
+            continue;
+        }
+        if (auto* ok = box->findChild<QPushButton*>()) {
+            ok->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 QString MessageBoxText(std::string_view text) {
     QString converted = FromUtf8(text);
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -44,6 +44,10 @@ MessageKind MessageKindForPlatform();
 // player's input while the rest of the window waits.
 bool IsInWindowMessage(const QWidget& widget);
 
+// Answers the message that is open over parent, as its OK button would;
+// false when none is.
+bool AnswerOpenMessage(QWidget& parent);
+
 // Shows text in a box with the game's title, no icon and one OK button, and
 // calls resume once, from the event loop, after the player closed the box.
 // Destroying the message while the box is open closes the box without

@@ -54,6 +54,8 @@ KeyAnswer KeyboardRules::OnKey(GameKey key, int digit, bool repeat) {
                 GuessFocused();
             }
             return KeyAnswer::Done;
+        case GameKey::Dismiss:
+            return KeyAnswer::Done;
     }
     return KeyAnswer::Done;
 }

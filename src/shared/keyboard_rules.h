@@ -23,6 +23,7 @@ enum class GameKey {
     Previous,      // Left, Up, Shift+Tab
     Choose,        // Space, Return, Enter
     MenuBar,       // F10
+    Dismiss,       // Escape: closes a message, otherwise the platform's
 };
 
 // What the front end does with a key besides what the rules did already.

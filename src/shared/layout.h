@@ -55,6 +55,9 @@ constexpr TwipsRect kPlaysCaption{3120, 2880, 1335, 495};
 constexpr TwipsRect kHitsCounter{4560, 2280, 1335, 495};
 constexpr TwipsRect kPlaysCounter{4560, 2880, 1335, 495};
 constexpr TwipsRect kTargetPanel{120, 1800, 2655, 2055};
+// The target panel's rounded corners: their radius as a share of the
+// panel's shorter side, about what an ordinary rounded panel has.
+constexpr double kPanelCornerShare = 0.1;
 constexpr TwipsRect kCounterPanel{2880, 1920, 3135, 1815};
 
 // A place's sunken frame is two pixels wide; a card picture fills the rest.

@@ -1,25 +1,21 @@
 #include "shared/place_names.h"
 
+#include "shared/card_art.h"
+
 namespace porukamin {
 
-namespace {
-
-constexpr int Index(Stock look) {
-    return static_cast<int>(look);
-}
-
-}  // namespace
-
 std::string LookName(Stock look) {
-    const int i = Index(look);
-    if (look == Stock::CardBack) {
-        return "カードの裏";
+    const std::optional<CardFace> face = FaceOf(look);
+    if (!face) {
+        return "空き";
     }
-    if (i >= Index(Stock::IllustrationFace1) && i <= Index(Stock::IllustrationFace5)) {
-        return "イラストのカード " + std::to_string(i - Index(Stock::IllustrationFace1) + 1);
-    }
-    if (i >= Index(Stock::NumberFace1) && i <= Index(Stock::NumberFace5)) {
-        return "数字のカード " + std::to_string(i - Index(Stock::NumberFace1) + 1);
+    switch (face->kind) {
+        case FaceKind::Back:
+            return "カードの裏";
+        case FaceKind::Illustration:
+            return "イラストのカード " + std::to_string(face->value);
+        case FaceKind::Number:
+            return "数字のカード " + std::to_string(face->value);
     }
     return "空き";
 }

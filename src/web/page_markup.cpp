@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/version_record.h"
+#include "shared/card_art.h"
 #include "shared/control_names.h"
 #include "shared/layout.h"
 #include "shared/place_names.h"
@@ -14,10 +15,6 @@
 namespace porukamin::web {
 
 namespace {
-
-constexpr int Index(Stock look) {
-    return static_cast<int>(look);
-}
 
 std::string Escaped(std::string_view text) {
     std::string out;
@@ -190,18 +187,8 @@ std::string Ended() {
 }  // namespace
 
 std::string ArtFile(Stock look) {
-    const int i = Index(look);
-    if (look == Stock::CardBack) {
-        return "art/back.svg";
-    }
-    if (i >= Index(Stock::IllustrationFace1) && i <= Index(Stock::IllustrationFace5)) {
-        return "art/illustration" + std::to_string(i - Index(Stock::IllustrationFace1) + 1) +
-               ".svg";
-    }
-    if (i >= Index(Stock::NumberFace1) && i <= Index(Stock::NumberFace5)) {
-        return "art/number" + std::to_string(i - Index(Stock::NumberFace1) + 1) + ".svg";
-    }
-    return {};
+    const std::string_view name = ArtName(look);
+    return name.empty() ? std::string() : "art/" + std::string(name) + ".svg";
 }
 
 std::string LabelFamilies() {
@@ -282,8 +269,8 @@ std::string LayoutCss() {
     out += Box(Id(names::kTargetPanel), layout::kTargetPanel);
     out += Box(Id(names::kCounterPanel), layout::kCounterPanel);
     const Rect target_panel = layout::ToPixels(layout::kTargetPanel);
-    // Corners of about the size an ordinary rounded panel has.
-    const int radius = std::min(target_panel.width, target_panel.height) / 10;
+    const int radius = static_cast<int>(std::min(target_panel.width, target_panel.height) *
+                                        layout::kPanelCornerShare);
     out += Id(names::kTargetPanel) + " { background: " + Colour(layout::kSalmon) +
            "; border-radius: " + Px(radius) + "; }\n";
     out += Id(names::kCounterPanel) + " { background: " + Colour(layout::kBlack) +

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "shared/card_art.h"
 #include "windows/card_art_resources.h"
 #include "windows/late_libraries.h"
 
@@ -32,22 +33,6 @@ class Com {
   private:
     Interface* pointer_ = nullptr;
 };
-
-// Which of the rendered pictures a look is: the order of art::kNames.
-std::optional<int> ArtIndex(Stock look) {
-    const int i = static_cast<int>(look);
-    if (look == Stock::CardBack) {
-        return 0;
-    }
-    if (i >= static_cast<int>(Stock::IllustrationFace1) &&
-        i <= static_cast<int>(Stock::IllustrationFace5)) {
-        return 1 + i - static_cast<int>(Stock::IllustrationFace1);
-    }
-    if (i >= static_cast<int>(Stock::NumberFace1) && i <= static_cast<int>(Stock::NumberFace5)) {
-        return 6 + i - static_cast<int>(Stock::NumberFace1);
-    }
-    return std::nullopt;
-}
 
 // The build renders each scale's pictures at the card's size there.
 constexpr bool RenderedAtCardSize() {

@@ -47,7 +47,9 @@ std::unique_ptr<QEvent> MakeInput(QEvent::Type type, QPoint at) {
                                                  false);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return std::make_unique<QKeyEvent>(type, Qt::Key_Space, Qt::NoModifier);
+            // A key that means nothing to the game: the game's own keys go
+            // to the midend, whose answers the keys test covers.
+            return std::make_unique<QKeyEvent>(type, Qt::Key_A, Qt::NoModifier);
         default:
             return std::make_unique<QMouseEvent>(type, QPointF(at), QPointF(at), Qt::LeftButton,
                                                  type == QEvent::MouseButtonRelease

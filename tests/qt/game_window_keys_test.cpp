@@ -85,13 +85,19 @@ class KeyboardPlayTest : public QObject {
 
     bool Revealed(int k) const { return !window_->Place(k)->Picture().isNull(); }
 
-    // Keys of every kind while the game waits on a pause or a message.
+    // Keys of every kind while the game waits on a pause, or those that do
+    // not answer it while it waits on a message (the keyboard is the
+    // message's then: Return answers it, wherever it landed).
     void PressStrayKeys() const {
         QVERIFY(Core().Busy());
+        const bool message = VisibleBox(*window_->form) != nullptr;
         for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Right, Qt::Key_Tab,
                             Qt::Key_Space, Qt::Key_Return, Qt::Key_F2, Qt::Key_F10}) {
-            Press(key);
+            if (!message || (key != Qt::Key_Space && key != Qt::Key_Return)) {
+                Press(key);
+            }
         }
+        QCOMPARE(VisibleBox(*window_->form) != nullptr, message);
         QVERIFY(!RingShown());
         QCOMPARE(FocusedPlace(), 0);
         QVERIFY(Bar().activeAction() == nullptr);
@@ -209,10 +215,6 @@ class KeyboardPlayTest : public QObject {
 
     void f2StartsASeriesAsTheStartCommandWould() {
         QAction* start = window_->Action("mnuSTART");
-        start->setEnabled(false);
-        Press(Qt::Key_F2);
-        QVERIFY(!Core().Busy());
-        start->setEnabled(true);
         Press(Qt::Key_F2);
         QVERIFY(Core().Busy());
         QVERIFY(!start->isEnabled());
