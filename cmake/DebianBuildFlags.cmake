@@ -1,19 +1,31 @@
 # The compiler and linker flags Debian builds its packages with, as
 # dpkg-buildflags gives them with every hardening feature on: fortified C
 # library calls, the strong stack protector, a read-only relocation table
-# bound at start-up, and position-independent executables. The release
-# preset turns this on, so that the build that makes the .deb is the one
-# every release test plays. Left out: -g, for debug symbols that the
-# package strips anyway (they would make the build folder many times
-# larger); the build type's -O3 comes after dpkg's -O2 and wins.
+# bound at start-up, and position-independent executables. On by default
+# in the build that makes the .deb (a Release build of the Linux program
+# without sanitizers, as the release preset and a plain
+# -DCMAKE_BUILD_TYPE=Release make it), so that the package's tests play
+# and check the program built as the package is; elsewhere on request.
+# Left out: -g, for debug symbols that the package strips anyway (they
+# would make the build folder many times larger); the build type's -O3
+# comes after dpkg's -O2 and wins.
 
+find_program(PORUKAMIN_DPKG_BUILDFLAGS dpkg-buildflags)
+set(makes_the_package OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT PORUKAMIN_SANITIZE AND NOT CMAKE_CROSSCOMPILING
+   AND (NOT DEFINED PORUKAMIN_FRONTEND OR PORUKAMIN_FRONTEND STREQUAL "qt")
+   AND PORUKAMIN_DPKG_BUILDFLAGS)
+  set(makes_the_package ON)
+endif()
 option(PORUKAMIN_DEBIAN_BUILDFLAGS
-  "Build with the flags of dpkg-buildflags (Debian's hardening), as the .deb is built" OFF)
+  "Build with the flags of dpkg-buildflags (Debian's hardening), as the .deb is built"
+  ${makes_the_package})
 if(NOT PORUKAMIN_DEBIAN_BUILDFLAGS)
   return()
 endif()
-
-find_program(PORUKAMIN_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+if(NOT PORUKAMIN_DPKG_BUILDFLAGS)
+  message(FATAL_ERROR "PORUKAMIN_DEBIAN_BUILDFLAGS needs dpkg-buildflags (Debian: dpkg-dev)")
+endif()
 
 function(porukamin_dpkg_buildflags out kind)
   execute_process(

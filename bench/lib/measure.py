@@ -41,7 +41,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "
 
 from harness import Failure  # noqa: E402
 from player import Player  # noqa: E402
-from program import MEMORISE_TEXT, Program, read_trace  # noqa: E402
+from play_model import MEMORISE_TEXT  # noqa: E402
+from program import Program, read_trace  # noqa: E402
 from screen import MENU_CARDS, MENU_SPEED, Screen  # noqa: E402
 
 # Five cards, fast: 5 x 200 + 500 before the memorise message; then 4 x 200,

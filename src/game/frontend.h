@@ -2,7 +2,8 @@
 
 // The one interface between the game core and everything around it: the
 // window, the sound, the clock, the message boxes and the random source.
-// A test replaces it with a recorder; the program with the Qt window.
+// Each front end implements it (the Qt window, the Windows program, the web
+// page); a test replaces it with a recorder.
 
 #include <functional>
 #include <memory>

@@ -79,6 +79,17 @@ class ManagedScreen(Screen):
     def visible(self, window_id):
         return any(w.id == window_id for w in self.windows())
 
+    def user_time(self, window_id):
+        """The time of the last press or key the program took in the window
+        (_NET_WM_USER_TIME, which Qt sets as it handles one), or None."""
+        found = re.search(r"= (\d+)", self._run("xprop", "-id", window_id, "_NET_WM_USER_TIME"))
+        return int(found.group(1)) if found else None
+
+    def active(self):
+        """The window manager's active window (_NET_ACTIVE_WINDOW)."""
+        found = re.search(r"# (0x[0-9a-f]+)", self._run("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+        return int(found.group(1), 16) if found else 0
+
     def focused(self):
         text = self._run("xdotool", "getwindowfocus").strip()
         return int(text) if text.isdigit() else 0

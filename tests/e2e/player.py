@@ -1,6 +1,6 @@
 """Playing through the trace: the quick way to bring the game to a moment."""
 
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, TableTracker
+from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, target_place
 from screen import MENU_ITEM_COUNTS, MENU_START
 
 
@@ -46,10 +46,7 @@ class Player:
         self.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
         self.answer_box()
         prompt = self.program.wait_line("prompt shown", start, timeout=60)
-        tracker = TableTracker()
-        for text in self.program.lines()[start:prompt + 1]:
-            tracker.feed(text)
-        return tracker.target_position(), prompt
+        return target_place(self.program.lines()[start:prompt + 1]), prompt
 
     def find_at_first_click(self, place, after):
         """Clicks the target's place and answers the find message."""

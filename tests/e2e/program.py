@@ -14,10 +14,6 @@ from harness import Failure
 
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp")
 
-MEMORISE_TEXT = "ゲームをスタートします。\nちゃんと記憶できましたか？"
-PLAY_OVER_TEXT = "１プレイ終了。\n次も頑張って！"
-RATING_PREFIX = "全プレイ終了。"
-
 _TRACE = re.compile(r"^\s*(?:(\d+\.\d+)\s+)?porukamin\.trace:\s?(.*)$")
 
 
@@ -203,54 +199,3 @@ def line_matcher(wanted):
     if isinstance(wanted, re.Pattern):
         return lambda text: wanted.search(text) is not None
     return lambda text: text == wanted
-
-
-def stock_number(text):
-    """The stock look a picture line names: 'Pic3 P08' gives (3, 8)."""
-    match = re.fullmatch(r"Pic(\d) P(\d\d)", text)
-    return (int(match.group(1)), int(match.group(2))) if match else None
-
-
-def face_value(stock):
-    """The card value of a face look, or None for the back and empty looks."""
-    if 1 <= stock <= 5:
-        return stock
-    if 8 <= stock <= 12:
-        return stock - 7
-    return None
-
-
-class TableTracker:
-    """Follows the cards through the trace of one play: the faces of the
-    deal, the pair of each exchange (the two places that go empty), and the
-    target; gives the position that holds the target."""
-
-    def __init__(self):
-        self.slots = {}
-        self.target = None
-        self._blinking = []
-
-    def feed(self, text):
-        picture = stock_number(text)
-        if picture is None:
-            return
-        place, stock = picture
-        if place == 0:
-            self.target = face_value(stock)
-            return
-        value = face_value(stock)
-        if value is not None:
-            self.slots[place] = value
-        elif stock == 6 and self.target is None and len(self.slots) >= 3:
-            # The first two places to go empty in a move are its pair.
-            self._blinking.append(place)
-            if len(self._blinking) == 2:
-                a, b = self._blinking
-                self.slots[a], self.slots[b] = self.slots[b], self.slots[a]
-                self._blinking = []
-
-    def target_position(self):
-        for place, value in self.slots.items():
-            if value == self.target:
-                return place
-        raise Failure(f"target {self.target} is on no place of {self.slots}")

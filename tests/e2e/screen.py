@@ -192,6 +192,18 @@ class Screen:
             time.sleep(0.01)
         return WindowInfo(box.id, x, y, box.width, box.height, box.owner)
 
+    def wait_drawn(self, box, timeout=5.0):
+        """The box's picture once it shows more than its ground: its text and
+        its button drawn."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            picture = self.grab(box.id)
+            ground = most_common(picture.area(0, 0, box.width, box.height, 4))
+            if any(p != ground for p in picture.area(2, 2, box.width - 4, box.height - 4, 2)):
+                return picture
+            time.sleep(0.01)
+        raise Failure("a message box was never drawn")
+
     def wait_closed(self, box, timeout=5.0):
         if self.probe("gone", box.id, int(timeout * 1000), check=False).returncode != 0:
             raise Failure("a message box stayed open")

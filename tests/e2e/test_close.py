@@ -16,7 +16,8 @@ import time
 
 from harness import XServer, arguments, copy_program, log, require, run_test
 from player import Player
-from program import MEMORISE_TEXT, Program
+from play_model import MEMORISE_TEXT, MISS
+from program import Program
 from screen import MENU_EXIT, MENU_SPEED, Screen
 
 # Every chain of the play ends in a message box or a guess that awaits the
@@ -46,14 +47,14 @@ def reach_shuffle(player):
 
 
 def reach_guess(player):
+    # The prompt's line comes as the game begins to await the guess.
     player.to_prompt(player.start())
-    time.sleep(0.2)
 
 
 def reach_miss_message(player):
     place, prompt = player.to_prompt(player.start())
     player.window.click_place(1 if place != 1 else 2)
-    player.program.wait_line("message ハズレ！", prompt, timeout=10)
+    player.program.wait_line("message " + MISS, prompt, timeout=10)
     player.screen.wait_message_box(player.window)
 
 

@@ -7,7 +7,10 @@ meets them under openbox:
 - Return held down for four seconds after a find (the keyboard's
   auto-repeat) answers the find message only: the message of the play's
   end, which opens while the key is still down, waits for a press of its
-  own, and so the next play's memorise message is never reached by it."""
+  own, and so the next play's memorise message is never reached by it.
+
+The first play's whole trace is then the one the rules give for its one
+guess: neither input added anything to it."""
 
 import os
 import tempfile
@@ -17,10 +20,11 @@ from desktops import Openbox
 from harness import XServer, arguments, copy_program, log, require, run_test
 from managed import ManagedScreen
 from player import Player
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program
+from play_model import FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, check_play
+from program import Program
 from screen import MENU_SPEED
 
-FIND_TEXT = "スゴイ！一発・発見！"
+CARDS = 3  # the default card count
 HELD_SECONDS = 4
 
 
@@ -29,7 +33,7 @@ def f2_at_the_guess(player, place, prompt):
     screen, window, program = player.screen, player.window, player.program
     screen.keys(window.id, "F2", "F2")
     window.click_place(place)
-    find = program.wait_line("message " + FIND_TEXT, prompt, timeout=10)
+    find = program.wait_line("message " + FIRST_TRY_FIND, prompt, timeout=10)
     between = program.lines()[prompt:find]
     require("L2 2" not in between and "mnuSTART disabled" not in between,
             f"F2 at the guess dealt a new play: {between}")
@@ -79,6 +83,9 @@ def body(args):
             memorise = program.wait_line("message " + MEMORISE_TEXT, answered, timeout=15)
             require(program.lines()[answered:memorise].count("L2 2") == 1,
                     "the second play did not start from the end of the first")
+            end, _ = check_play(program.lines(), start, 1, CARDS, "fast", 0, [place])
+            second = program.lines().index("mnuSTART disabled", start + 1)
+            require(end == second, f"lines between the plays: {program.lines()[end:second]}")
             player.answer_box()
             window.request_close()
             program.require_clean_exit(5, "on close")

@@ -17,13 +17,14 @@ import tempfile
 import time
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, Program, TableTracker
+from play_model import (FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, check_series,
+                        rating_text, target_place)
+from program import Program
 from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen, poll
 
 CARDS = 3  # the default card count
 PLAYS = 5
-FIND_TEXT = "スゴイ！一発・発見！"
-TOP_RATING = RATING_PREFIX + "\nおつかれさまでした！\n \nオール正解なんてスゴイ！\n記憶力バツグンですね！！"
+TOP_RATING = rating_text(PLAYS)
 RING_PLAY = 2  # the play guessed with the ring
 RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its middle
 
@@ -69,13 +70,6 @@ def all_backs(window):
     return lambda p: all(window.look(p, k) == "back" for k in range(1, CARDS + 1))
 
 
-def target_place(program, start, prompt):
-    tracker = TableTracker()
-    for text in program.lines()[start:prompt + 1]:
-        tracker.feed(text)
-    return tracker.target_position()
-
-
 def choose_fast_speed(keys, program):
     mark = program.count()
     # F10 marks ｹﾞｰﾑｽﾀｰﾄ; four steps right is 移動速度; Down opens it on 遅め.
@@ -86,8 +80,8 @@ def choose_fast_speed(keys, program):
 
 def play_series(screen, window, program, keys):
     """Plays the series by keys; returns the all-backs picture of the first
-    shuffle."""
-    first_shuffle = None
+    shuffle and the place guessed in each play."""
+    first_shuffle, guessed = None, []
     keys.press("F2")
     start = program.wait_line("mnuSTART disabled", 0, timeout=10)
     focused = 1  # the ring starts at the first place
@@ -99,7 +93,8 @@ def play_series(screen, window, program, keys):
                     "the ring shows during the shuffle")
             screen.screenshot("shuffle-after-keys")
         prompt = program.wait_line("prompt shown", start, timeout=40)
-        place = target_place(program, start, prompt)
+        place = target_place(program.lines()[start:prompt + 1])
+        guessed.append([place])
         # The series was started by key: the ring is up once the guess is awaited.
         poll(window, lambda p: ring_at(window, p) == [focused],
              f"the ring at Pic{focused} while play {play} awaits its guess", timeout=5)
@@ -117,7 +112,7 @@ def play_series(screen, window, program, keys):
             keys.press(str(place))
             focused = place
         log(f"play {play}: target at Pic{place}")
-        found = keys.answer(FIND_TEXT, prompt)
+        found = keys.answer(FIRST_TRY_FIND, prompt)
         picture = window.grab()
         require(ring_at(window, picture) == [], "the ring shows with the find message open")
         if play < PLAYS:
@@ -128,21 +123,19 @@ def play_series(screen, window, program, keys):
             f"five finds at the first try, yet the rating says {program.lines()[rating]!r}")
     screen.screenshot("rating")
     keys.answer(TOP_RATING, rating)
-    return first_shuffle
+    return first_shuffle, guessed
 
 
-def check_trace(program):
-    """The messages and counters of a series with a find at every first
-    click, as a mouse series gives them."""
+def check_trace(program, guessed):
+    """The whole series line for line as a mouse series with a find at every
+    first click gives it, and before it only the speed's change."""
     lines = program.lines()
-    messages = [t for t in lines if t.startswith("message ")]
-    expected = ["message 「早い」に変更しました。"]
-    for play in range(1, PLAYS + 1):
-        expected += ["message " + MEMORISE_TEXT, "message " + FIND_TEXT]
-        expected += ["message " + PLAY_OVER_TEXT] if play < PLAYS else ["message " + TOP_RATING]
-    require(messages == expected, f"the series' messages: {messages}")
-    require("L1 5" in lines, "the count of first-try finds never reached 5")
-    require(lines.count("mnuSTART enabled") == 1, "the start command came back more than once")
+    start = lines.index("mnuSTART disabled")
+    before = [t for t in lines[:start] if t.startswith("message ")]
+    require(before == ["message 「早い」に変更しました。"], f"messages before the series: {before}")
+    rating = lines.index("message " + TOP_RATING)
+    hits = check_series(lines[start:rating + 1], CARDS, "fast", guessed)
+    require(hits == PLAYS, f"{hits} first-try finds by the model, {PLAYS} played")
 
 
 def idle_untouched_by_keys(screen, window, keys):
@@ -185,8 +178,8 @@ def body(args):
             choose_fast_speed(keys, program)
             require(window.grab().data == at_rest.data,
                     "the idle window changed after choosing by keys")
-            keyboard_shuffle = play_series(screen, window, program, keys)
-            check_trace(program)
+            keyboard_shuffle, guessed = play_series(screen, window, program, keys)
+            check_trace(program, guessed)
             window.request_close()
             program.require_clean_exit(5, "on close")
         reference = mouse_shuffle(args, server, executable)

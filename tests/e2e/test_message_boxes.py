@@ -22,7 +22,8 @@ from desktops import Icewm, Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from managed import Frame, ManagedScreen
 from player import Player
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program, TableTracker
+from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
+from program import Program
 from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS,
                     TABLE_TOP, TARGET_CORNER, most_common)
 
@@ -114,8 +115,14 @@ class BoxChecks:
         require(not screen.frame(box).intersects(Frame(window.info.x + x, window.info.y + y, 1, 1)),
                 "the box covers the first card")
         mark = program.count()
+        taken = screen.user_time(window.id)
         screen.click(window.id, x, y)
-        time.sleep(0.3)
+        # The program has the press once it records it as the window's user
+        # time; the box must then hold the keyboard for the window manager
+        # and for the X server.
+        wait_for(lambda: screen.user_time(window.id) != taken, "the click reached the program")
+        wait_for(lambda: screen.focused() == box.id and screen.active() == box.id,
+                 "the box back at the keyboard, for the window manager and the X server")
         screen.xdotool("key", "Return")
         screen.wait_closed(box)
         program.wait_line(lambda text: True, mark, timeout=5)
@@ -140,6 +147,13 @@ class BoxChecks:
         program.wait_line(lambda text: True, mark, timeout=5)
 
 
+def wait_for(condition, what, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        require(time.monotonic() < deadline, f"never: {what}")
+        time.sleep(0.02)
+
+
 def play_with_miss(player, checks):
     program, screen, window = player.program, player.screen, player.window
     start = player.start()
@@ -148,16 +162,16 @@ def play_with_miss(player, checks):
     checks.check(box, "memorise")
     checks.keeps_keyboard_after_click(program, box)
     prompt = program.wait_line("prompt shown", start, timeout=60)
-    place = target_position(program, start, prompt)
+    place = target_place(program.lines()[start:prompt + 1])
     player.window.click_place(1 if place != 1 else 2)
-    miss = program.wait_line("message ハズレ！", prompt, timeout=10)
+    miss = program.wait_line("message " + MISS, prompt, timeout=10)
     box = screen.wait_message_box(window)
     checks.check(box, "miss")
     player.answer_box()
     # The guess is taken once the game is back from the box.
     program.wait_line("wait over", miss, timeout=10)
     player.window.click_place(place)
-    again = program.wait_line("message 発見です。", miss, timeout=10)
+    again = program.wait_line("message " + LATER_FIND, miss, timeout=10)
     box = screen.wait_message_box(window)
     checks.check(box, "later-find")
     player.answer_box()
@@ -168,13 +182,6 @@ def play_with_miss(player, checks):
     mark = program.count()
     player.answer_box()
     return mark
-
-
-def target_position(program, start, prompt):
-    tracker = TableTracker()
-    for text in program.lines()[start:prompt + 1]:
-        tracker.feed(text)
-    return tracker.target_position()
 
 
 def move_low(player):

@@ -5,15 +5,16 @@ after OK, a place gone empty during a blink, the target with its prompt,
 then clicks on the table, left to right, until the card that bears the
 target's face. The screenshots stay in the artefacts folder.
 
-The trace log is only a second witness: the place where the screen showed
-the find must be the one that the game's own record of the cards gives."""
+The trace log is a second witness: the place where the screen showed the
+find must be the one that the game's own record of the cards gives, and the
+play's whole trace must be the one the rules give for the clicks made."""
 
 import os
 import tempfile
-import time
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from program import Program, TableTracker
+from play_model import PLAY_OVER_TEXT, check_play, target_place
+from program import Program
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
                     WHITE, Screen, ok_button_centre, poll)
 
@@ -31,9 +32,7 @@ def click_ok(screen, window):
     """Closes the open message box with a click on its button; returns the
     box that was open."""
     box = screen.wait_message_box(window, aside=True)
-    time.sleep(0.05)  # its first frame
-    picture = screen.grab(box.id)
-    x, y = ok_button_centre(picture, box)
+    x, y = ok_button_centre(screen.wait_drawn(box), box)
     screen.click(box.id, x, y)
     screen.wait_closed(box)
     return box
@@ -54,14 +53,11 @@ def deal_and_memorise(screen, window, centres):
     # One card at a time, 200 ms apart: the third is not up with the first.
     require(looks[3] == "empty-table", f"Pic3 showed {looks[3]} together with the first face")
 
-    screen.wait_message_box(window, aside=True)
-    time.sleep(0.1)
+    screen.wait_drawn(screen.wait_message_box(window, aside=True))
+    want = {0: "empty-target", **{k: "number" if k <= CARDS else "empty-table" for k in range(1, 6)}}
+    picture = poll(window, lambda p: window.looks(p) == want, f"{want} under the memorise message",
+                   timeout=5)
     screen.screenshot("memorise-message")
-    picture = window.grab()
-    for k in range(1, 6):
-        want = "number" if k <= CARDS else "empty-table"
-        require(window.look(picture, k) == want,
-                f"Pic{k} under the memorise message: {window.look(picture, k)}, expected {want}")
     require(counter_shown(window, picture, HITS_RECT) and counter_shown(window, picture, PLAYS_RECT),
             "the counters L1 and L2 are blank during the first play")
     # The start command is greyed out, the exit command is not.
@@ -116,12 +112,12 @@ def guess_until_find(screen, window, target_picture):
     target_face = target_picture.crop_bytes(window.place_inner(0))
     for k in range(1, CARDS + 1):
         window.click_place(k)
-        screen.wait_message_box(window, aside=True)
+        box = screen.wait_message_box(window, aside=True)
         picture = poll(window, lambda p, k=k: window.look(p, k) == "number",
                        f"the face of Pic{k} after the click", timeout=5)
         face = picture.crop_bytes(window.place_inner(k))
         if face == target_face:
-            time.sleep(0.1)
+            screen.wait_drawn(box)
             screen.screenshot(f"find-at-Pic{k}")
             click_ok(screen, window)
             return k
@@ -135,13 +131,10 @@ def guess_until_find(screen, window, target_picture):
 def check_reveal(screen, window, found_at):
     if found_at == CARDS:
         click_ok(screen, window)  # the warning of a find at the last possible click
-    screen.wait_message_box(window, aside=True)  # the end of the play
-    time.sleep(0.1)
+    screen.wait_drawn(screen.wait_message_box(window, aside=True))  # the end of the play
+    picture = poll(window, lambda p: all(window.look(p, k) == "number" for k in range(1, CARDS + 1)),
+                   "the table revealed at the end of the play", timeout=5)
     screen.screenshot("play-over")
-    picture = window.grab()
-    looks = window.looks(picture)
-    require(all(looks[k] == "number" for k in range(1, CARDS + 1)),
-            f"the table is not revealed at the end of the play: {looks}")
     faces = {picture.crop_bytes(window.place_inner(k)) for k in range(1, CARDS + 1)}
     require(len(faces) == CARDS, "two places show the same face")
     # L2 shows 1; L1 shows the same digit only after a find at the first click.
@@ -153,19 +146,15 @@ def check_reveal(screen, window, found_at):
 
 
 def check_trace(program, found_at):
-    tracker = TableTracker()
-    for text in program.lines():
-        tracker.feed(text)
-        if text == "prompt shown":
-            break
-    expected = tracker.target_position()
+    """The play's trace up to its play-over message, for clicks on Pic1 to
+    the find, the speed left at its default (slow)."""
+    lines = program.lines()
+    start = lines.index("mnuSTART disabled")
+    expected = target_place(lines[start:lines.index("prompt shown", start) + 1])
     require(found_at == expected,
             f"the screen showed the find at Pic{found_at}, the game's cards put it at Pic{expected}")
-    messages = [t for t in program.lines() if t.startswith("message ")]
-    wanted = "message スゴイ！一発・発見！" if found_at == 1 else "message 発見です。"
-    require(wanted in messages, f"no {wanted!r} in the trace: {messages}")
-    require(messages.count("message ハズレ！") == found_at - 1,
-            f"{found_at - 1} misses on the screen, the trace says {messages}")
+    check_play(lines, start, 1, CARDS, "slow", 0, list(range(1, found_at + 1)),
+               through="message " + PLAY_OVER_TEXT)
 
 
 def body(args):

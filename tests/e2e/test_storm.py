@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
 """A storm of random clicks and keys on every part of the window, its menus
 and its message boxes, through a whole series (three cards, fast). The
-program must live through it, and its trace must show a sound series:
-
-- five plays, counted 1 to 5 on L2;
-- no guess taken while the game animates: no find or miss cue between the
-  start of a play and its prompt;
-- the last L1 of the series equal to the number of first-click finds;
-- one find per play, and no setting changed during the series.
+program must live through it, and its trace must be, line for line, the
+series the rules give for the guesses it shows (play_model): five plays,
+no guess taken while the game animates, no setting changed, the counters
+and the rating as the finds earn them. The help commands' messages may
+come only while a guess is awaited.
 
 Before the series, the idle window gets a few seconds of the same, with
 its settings submenus open to it (the start command spared, so that no
@@ -24,7 +22,8 @@ import time
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from player import Player
-from program import RATING_PREFIX, Program
+from play_model import FRONT_END_LINES, RATING_PREFIX, WAIT_OVER, check_series, is_help_message
+from program import Program
 from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_EXIT, MENU_SPEED, MENU_START,
                     Screen, ok_button_centre)
 
@@ -123,27 +122,24 @@ def series_lines(program, start, rating):
     return program.lines()[start:rating + 1]
 
 
-def check_series(lines):
-    plays = [i for i, text in enumerate(lines) if text == "mnuSTART disabled"]
-    counts = [text for text in lines if text.startswith("L2 ")]
-    require(counts == [f"L2 {n}" for n in range(1, 6)], f"the play counter went {counts}")
-    require(len(plays) == 5, f"{len(plays)} plays started in the series")
-    for number, begin in enumerate(plays, start=1):
-        prompt = next((i for i in range(begin, len(lines)) if lines[i] == "prompt shown"), None)
-        require(prompt is not None, f"play {number} never showed its prompt")
-        taken = [t for t in lines[begin:prompt]
-                 if t in ("cue k01.wav", "cue k02.wav", "cue k04.wav")]
-        require(not taken, f"play {number}: guesses taken while it animated: {taken}")
-        end = plays[number] if number < 5 else len(lines)
-        finds = [t for t in lines[prompt:end] if t in ("cue k01.wav", "cue k04.wav")]
-        require(len(finds) == 1, f"play {number} ended with finds {finds}")
-    first_click_finds = lines.count("cue k01.wav")
-    hits = [text for text in lines if text.startswith("L1 ")]
-    require(hits and hits[-1] == f"L1 {first_click_finds}",
-            f"the last L1 of the series is {hits[-1:]}, with {first_click_finds} first-click finds")
-    changed = [t for t in lines if "に変更しました。" in t or t.endswith("checked")]
-    require(not changed, f"settings changed during the series: {changed}")
-    return first_click_finds
+def without_help(lines):
+    """The series' lines without the help commands' messages (and the end
+    of their waits), each of which must have come while a guess was
+    awaited: after a prompt was shown and before it was hidden."""
+    kept, awaiting, skip_wait = [], False, False
+    for text in lines:
+        if skip_wait and text == WAIT_OVER:
+            skip_wait = False
+            continue
+        if is_help_message(text):
+            require(awaiting, f"a help message while no guess was awaited, after {kept[-4:]}")
+            skip_wait = WAIT_OVER in lines
+            continue
+        if text not in FRONT_END_LINES:
+            skip_wait = False
+        awaiting = {"prompt shown": True, "prompt hidden": False}.get(text, awaiting)
+        kept.append(text)
+    return kept
 
 
 def animating_clicks(storm, trace, start):
@@ -232,7 +228,7 @@ def body(args):
                 save_journal(storm, program, os.path.join(args.artefacts, "journal.txt"))
             screen.screenshot("rating")
             log("storm actions:", storm.actions)
-            finds = check_series(series_lines(program, start, rating))
+            finds = check_series(without_help(series_lines(program, start, rating)), 3, "fast")
             during = animating_clicks(storm, program.trace(), start)
             log(f"first-click finds {finds}; {during} of {len(storm.place_clicks)} place clicks "
                 "were sent while the game animated")

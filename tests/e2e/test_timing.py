@@ -5,8 +5,8 @@ the message or prompt that ends the run of pauses) is the pause. Gaps that
 span a message box are the player's time and are left out.
 
 The figures are printed; the checks bound only what shows a fault: every
-pause of the play is there, in its order, and no gap is shorter than its
-pause. How far the gaps run over is the benchmarks' figure (bench/run.sh,
+pause of the play is there, in its order (the whole trace of the play is
+the one the rules give), and no gap is shorter than its pause. How far the gaps run over is the benchmarks' figure (bench/run.sh,
 the play animation against the sum of its pauses)."""
 
 import os
@@ -15,7 +15,8 @@ import tempfile
 
 from harness import XServer, arguments, copy_program, log, require, run_test
 from player import Player
-from program import PLAY_OVER_TEXT, Program
+from play_model import PLAY_OVER_TEXT, check_play, pauses_of_play
+from program import Program
 from screen import MENU_CARDS, MENU_SPEED, Screen
 
 # Timestamps are logged in whole milliseconds: a gap may read 1 ms short.
@@ -61,9 +62,11 @@ def body(args):
             place, prompt = player.to_prompt(start)
             player.find_at_first_click(place, prompt)
             end = program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
+            lines = program.lines()
             trace = program.trace()[start:end + 1]
             window.request_close()
             program.wait_exit(5)
+    check_play(lines, start, 1, 5, "fast", 0, [place], through="message " + PLAY_OVER_TEXT)
 
     source = "program's own timestamps" if all(l.program_at is not None for l in trace) \
         else "the times the lines were read"
@@ -76,9 +79,7 @@ def body(args):
     log(f"total: pauses {wanted * 1000:.0f} ms, gaps {measured * 1000:.0f} ms "
         f"({(measured / wanted - 1) * 100:+.2f} %)")
 
-    # Five cards fast: 5 + 1 in the deal, 4 in the turning down, 9 moves of
-    # 1 + 3, the 900 before the target, the 300 before the end message.
-    expected = [200] * 5 + [500] + [200] * 4 + [450, 200, 200, 200] * 9 + [900, 300]
+    expected = pauses_of_play(5, "fast")
     require([ms for ms, _ in gaps] == expected,
             f"the pauses of the play were {[ms for ms, _ in gaps]}, expected {expected}")
     short = [(ms, round(gap * 1000, 1)) for ms, gap in gaps if gap < ms / 1000 - ROUNDING]

@@ -21,7 +21,8 @@ import time
 
 from desktops import Weston
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, Program, TableTracker
+from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
+from program import Program
 from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, \
     Picture
 
@@ -35,7 +36,6 @@ CLOSE_BUTTON = (CLIENT_WIDTH - 14, -33)
 START_COMMAND = (25, -9)
 # The title strip of a message drawn in the window: the palette's highlight.
 MESSAGE_TITLE = (48, 140, 198)
-MISS_TEXT = "ハズレ！"
 
 
 class WestonScreen:
@@ -217,24 +217,21 @@ def play_once(weston, program, table):
     closed = answer(weston, program, MEMORISE_TEXT, start)
     weston.screenshot("memorise-answered")
     prompt = program.wait_line("prompt shown", closed, timeout=60)
-    tracker = TableTracker()
-    for text in program.lines()[start:prompt + 1]:
-        tracker.feed(text)
-    place = tracker.target_position()
+    place = target_place(program.lines()[start:prompt + 1])
     wrong = 1 if place != 1 else 2
     # A miss, answered by Return, and the right digit at once after it.
     weston.keys(str(wrong))
-    missed = program.wait_line("message " + MISS_TEXT, prompt)
+    missed = program.wait_line("message " + MISS, prompt)
     program.wait_line("box shown", missed)
     check_message_in_window(weston, table, "the miss message")
     weston.screenshot("miss-message")
     weston.keys("Return", str(place))
     found = program.wait_line(lambda text: text.startswith("message ") and text != "message "
-                              + MISS_TEXT or text == "prompt hidden", missed, timeout=30)
-    require(program.lines()[found] == "message 発見です。",
+                              + MISS or text == "prompt hidden", missed, timeout=30)
+    require(program.lines()[found] == "message " + LATER_FIND,
             f"the digit {place} after the miss was not taken: the trace goes on with "
             f"{program.lines()[missed:found + 1]}")
-    found = answer(weston, program, "発見です。", missed)
+    found = answer(weston, program, LATER_FIND, missed)
     over = answer(weston, program, PLAY_OVER_TEXT, found)
     # The series goes on with its next play.
     program.wait_line("mnuSTART disabled", over, timeout=10)

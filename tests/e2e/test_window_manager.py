@@ -15,7 +15,8 @@ import time
 
 from desktops import Icewm, Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from program import MEMORISE_TEXT, Program, TableTracker
+from play_model import LATER_FIND, MEMORISE_TEXT, MISS, target_place
+from program import Program
 from screen import CLIENT_WIDTH, TITLE
 
 SCREEN = (1280, 1024)
@@ -107,7 +108,9 @@ def check_placement(client, scale):
 
 def check_request_refused(client, program, placed, what, *action):
     client.wmctrl("add", *action)
-    time.sleep(0.5)
+    # A window manager that grants the request changes the frame or the
+    # state; one that refuses it changes nothing: the frame must stay put
+    # for the steady time.
     frame = wait_settled(client)
     require(program.running(), f"the program ended after the {what} request")
     states = [s.strip() for s in client.states()]
@@ -152,19 +155,16 @@ def play_with_keys(client, program, artefacts):
                    env=client.env)
     answer(client, program, MEMORISE_TEXT, start)
     prompt = program.wait_line("prompt shown", start, timeout=60)
-    tracker = TableTracker()
-    for text in program.lines()[start:prompt + 1]:
-        tracker.feed(text)
-    place = tracker.target_position()
+    place = target_place(program.lines()[start:prompt + 1])
     client.keys(str(1 if place != 1 else 2))
     # The box goes, the window has the keyboard back: the very next key counts.
-    missed = answer(client, program, "ハズレ！", prompt, str(place))
+    missed = answer(client, program, MISS, prompt, str(place))
     found = program.wait_line(lambda text: text.startswith("message ") or text == "prompt hidden",
                               missed)
-    require(program.lines()[found] == "message 発見です。",
+    require(program.lines()[found] == "message " + LATER_FIND,
             f"the digit {place} right after the miss was not taken: the trace goes on with "
             f"{program.lines()[missed:found + 1]}")
-    answer(client, program, "発見です。", missed)
+    answer(client, program, LATER_FIND, missed)
     log(f"a digit right after the miss was taken; the boxes are the window's")
 
 

@@ -16,7 +16,8 @@ sys.path.insert(0, E2E)
 
 from harness import SKIPPED, Failure, XServer, log, require, run_test  # noqa: E402
 from player import Player  # noqa: E402
-from program import MEMORISE_TEXT, Program  # noqa: E402
+from play_model import MEMORISE_TEXT  # noqa: E402
+from program import Program  # noqa: E402
 from screen import TITLE, Screen  # noqa: E402
 from test_cue_files import CUE_NAMES, file_calls, wait_for_cue_opens  # noqa: E402
 

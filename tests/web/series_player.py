@@ -1,14 +1,14 @@
 """Plays the page as a player does, by mouse or by keys alone, and checks at
 every step what the page shows and tells: the message boxes' texts, the
 places' accessible names, the prompt and the counters. Where the target
-lies is read from the trace, as the desktop tests do (TableTracker)."""
+lies is read from the trace, as the desktop tests do (play_model)."""
 
 import re
 import time
 
-from harness import Failure, log, require
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT, TableTracker
-from trace_model import FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, rating_text
+from harness import log, require
+from play_model import (FIRST_TRY_FIND, LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT,
+                        TOO_MANY_TRIES, read_chance, read_deal, rating_text)
 
 TITLE = "ﾎﾟﾙｶﾐﾝ"
 PROMPT = "これと同じカードは？"
@@ -131,13 +131,9 @@ class SeriesPlayer:
         require(places == want, f"{what}: the places are named {places}, expected {want}")
 
     def dealt(self, start):
-        """The faces of the deal, read from the trace from start on."""
-        tracker = TableTracker()
-        for text in self.page.lines()[start:]:
-            tracker.feed(text)
-            if len(tracker.slots) == self.cards:
-                return dict(tracker.slots)
-        raise Failure(f"no whole deal in the trace from line {start}")
+        """The faces of the deal, read from the trace from start on (up to
+        the memorise message)."""
+        return read_deal(self.page.lines()[start:], self.cards)
 
     def memorise(self, start, number, hits):
         index = self.page.wait_line("message " + MEMORISE_TEXT, start, WAIT)
@@ -157,19 +153,17 @@ class SeriesPlayer:
 
     def await_guess(self, start, number):
         prompt = self.page.wait_line("prompt shown", start, WAIT)
-        tracker = TableTracker()
-        for text in self.page.lines()[start:prompt + 1]:
-            tracker.feed(text)
+        chance = read_chance(self.page.lines()[start:prompt + 1], self.cards)
         self.page.wait_until(f"document.getElementById('mes').innerText === '{PROMPT}' && "
                              "document.getElementById('mes').checkVisibility()",
                              "the prompt on the page", timeout=10)
-        looks = {0: face_name(tracker.target, self.faces),
+        looks = {0: face_name(chance.target, self.faces),
                  **{k: BACK if k <= self.cards else EMPTY for k in range(1, 6)}}
         self.check_places(looks, f"play {number} awaiting its guess")
         if self.by == "mouse":
             ringed = self.page.eval(RINGED)
             require(ringed == [], f"play {number} by mouse: a focus ring shows at {ringed}")
-        return tracker, prompt
+        return chance, prompt
 
     def guess(self, place, ring=False):
         if self.by == "mouse":
@@ -191,25 +185,26 @@ class SeriesPlayer:
         """One play: misses wrong guesses (from the left), then the find.
         Returns (guesses, hits after the play, index of the last line read)."""
         self.memorise(start, number, hits)
-        tracker, prompt = self.await_guess(start, number)
-        target = tracker.target_position()
+        chance, prompt = self.await_guess(start, number)
+        target = chance.target_place()
+        slots = chance.slots
         if self.by == "keys":
             self.page.wait_until(_focus_at(self.focused), f"the ring at Pic{self.focused}", 5)
         wrong = [k for k in range(1, self.cards + 1) if k != target][:misses]
         mark = prompt
-        looks = {0: face_name(tracker.target, self.faces),
+        looks = {0: face_name(chance.target, self.faces),
                  **{k: BACK if k <= self.cards else EMPTY for k in range(1, 6)}}
         for place in wrong:
             self.guess(place)
             mark = self.answer(MISS, mark)
-            looks[place] = face_name(tracker.slots[place], self.faces)
+            looks[place] = face_name(slots[place], self.faces)
             self.check_places(looks, f"play {number} after a miss at Pic{place}")
         self.guess(target, ring=ring)
         found = FIRST_TRY_FIND if not wrong else LATER_FIND
         mark = self.answer(found, mark)
         hits += not wrong
         if len(wrong) == self.cards - 1:
-            mark = self.answer(TOO_MANY, mark)
+            mark = self.answer(TOO_MANY_TRIES, mark)
         log(f"play {number}: target at Pic{target}, {len(wrong)} misses")
         return wrong + [target], hits, mark
 

@@ -7,14 +7,13 @@ radio items with their checked state, and the disabled entries during a
 series. The help and version messages' texts, exact. Without ?trace the
 page writes nothing to the console."""
 
-import json
 import re
 import time
-import os
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
-from webharness import HERE, Failure, arguments, game_page, log, require, require_no_errors, \
+from webharness import Failure, arguments, game_page, log, require, require_no_errors, \
     run_test
+from play_model import MEMORISE_TEXT, MISS, version_text
 from series_player import BACK, EMPTY, SeriesPlayer, face_name, place_name
 
 ENTRIES = {"mnuSTART": "ｹﾞｰﾑｽﾀｰﾄ", "mnuEND": "終了", "mnuGARA": "ｶｰﾄﾞ絵柄",
@@ -170,14 +169,6 @@ def help_message(page, player, item, text):
     player.answer(text, mark, timeout=10)
 
 
-def version_text():
-    with open(os.path.join(HERE, os.pardir, os.pardir, "src", "game", "version_record.json"),
-              encoding="utf-8") as record:
-        r = json.load(record)
-    return "\n".join([r["ProductName"], f"バージョン {r['Major']}.{r['Minor']}.{r['Revision']}",
-                      "", r["LegalCopyright"]])
-
-
 def body(args):
     with game_page(args) as (page, _):
         player = SeriesPlayer(page, "mouse", 3)
@@ -197,27 +188,27 @@ def body(args):
         check_submenu(page, "mnuSPEED", "mnuSOKU2", "after choosing 早い")
 
         start = player.start()
-        memorise = page.wait_line("message ゲームをスタートします。\nちゃんと記憶できましたか？", start, 30)
+        memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
         page.wait_until("document.getElementById('message').open", "the memorise box")
-        check_box(page, "ゲームをスタートします。\nちゃんと記憶できましたか？")
-        player.answer("ゲームをスタートします。\nちゃんと記憶できましたか？", memorise)
+        check_box(page, MEMORISE_TEXT)
+        player.answer(MEMORISE_TEXT, memorise)
         # Face down and moving: only backs and empty places are told, at any moment.
         shuffle = page.wait_line("reseed", memorise, 10)
         while "prompt shown" not in page.lines()[shuffle:]:
             check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
                          "during the shuffle")
-        tracker, _ = player.await_guess(start, 1)
-        target = face_name(tracker.target, player.faces)
+        chance, _ = player.await_guess(start, 1)
+        target = face_name(chance.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
         check_places(page, looks, "awaiting the guess")
         check_entries(page, {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"}, "during a series")
         check_submenu(page, "mnuHELP", None, "during a series")
         # A miss turns one card up: it alone is told by its face.
-        wrong = next(k for k in range(1, 4) if k != tracker.target_position())
+        wrong = next(k for k in range(1, 4) if k != chance.target_place())
         mark = page.count()
         page.click(f"#Pic{wrong}")
-        player.answer("ハズレ！", mark)
-        looks[wrong] = f"イラストのカード {tracker.slots[wrong]}"
+        player.answer(MISS, mark)
+        looks[wrong] = f"イラストのカード {chance.slots[wrong]}"
         check_places(page, looks, "after a miss")
         require_no_errors(page)
     with game_page(args, trace=False, name="untraced") as (page, _):

@@ -9,9 +9,8 @@ guess kept from the shuffle)."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, check_deal, check_play
 from series_player import SeriesPlayer
-from trace_model import check_play, deal_lines
 
 CARDS = 3
 MOVES, MOVE_PAUSE = 6, 850  # three cards
@@ -65,10 +64,10 @@ def body(args):
         prompt = page.wait_line("prompt shown", shuffle, 30)
         after = page.quiet_for(1.5)
         require(after == [], f"after the prompt, with no input since: {after}")
-        tracker, _ = player.await_guess(start, 1)
+        chance, _ = player.await_guess(start, 1)
         found = page.count()
-        page.click(f"#Pic{tracker.target_position()}")
-        player.answer("スゴイ！一発・発見！", found)
+        page.click(f"#Pic{chance.target_place()}")
+        player.answer(FIRST_TRY_FIND, found)
         over = player.answer(PLAY_OVER_TEXT, found)
         # The pause before the next play, then its deal.
         storm(page, "before the next play")
@@ -76,12 +75,8 @@ def body(args):
         storm(page, "during the second deal", DEAL_KEYS)
         second_box = page.wait_line("message " + MEMORISE_TEXT, second, 30)
         lines = page.lines()
-        faces = player.dealt(second)
-        want = deal_lines(2, CARDS, 1, faces)
-        require(lines[second:second_box + 1] == want,
-                f"the second deal, with input during it: {lines[second:second_box + 1]}\n"
-                f"expected: {want}")
-        end, _ = check_play(lines, start, 1, CARDS, "fast", 0, [tracker.target_position()])
+        check_deal(lines[:second_box + 1], second, 2, CARDS, 1)
+        end, _ = check_play(lines, start, 1, CARDS, "fast", 0, [chance.target_place()])
         require(end == second, f"lines between the plays: {lines[end:second]}")
         require_no_errors(page)
         log(f"{prompt - start} lines of the first play, none from the input")

@@ -12,9 +12,8 @@ no local or session storage, no database, no cache)."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import Browser, Page, arguments, log, require, require_no_errors, run_test, served
-from program import PLAY_OVER_TEXT
+from play_model import PLAY_OVER_TEXT, check_play
 from series_player import SeriesPlayer
-from trace_model import check_play
 
 CARDS = 3
 
@@ -43,8 +42,7 @@ def one_play(args, broken):
         player = SeriesPlayer(page, "mouse", CARDS)
         player.choose("mnuSOKU", 2)
         start = player.start()
-        tracker_play = player.play(1, start, 0, 0)
-        guesses, _, mark = tracker_play
+        guesses, _, mark = player.play(1, start, 0, 0)
         player.answer(PLAY_OVER_TEXT, mark)
         lines = page.lines()
         check_play(lines, start, 1, CARDS, "fast", 0, guesses)

@@ -12,9 +12,8 @@ again."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
-from program import MEMORISE_TEXT
+from play_model import MEMORISE_TEXT, check_deal
 from series_player import EMPTY, SeriesPlayer, place_name
-from trace_model import deal_lines
 
 CARDS = 3
 QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
@@ -40,10 +39,10 @@ def reach(page, player, moment):
     if moment == "shuffle":
         page.wait_line(lambda t: t.startswith("pause "), page.wait_line("reseed", memorise, 10), 10)
         return
-    tracker, prompt = player.await_guess(start, 1)
+    chance, prompt = player.await_guess(start, 1)
     if moment == "guess":
         return
-    target = tracker.target_position()
+    target = chance.target_place()
     place = target if moment == "find-box" else next(k for k in (1, 2, 3) if k != target)
     page.click(f"#Pic{place}")
     text = "スゴイ！一発・発見！" if moment == "find-box" else "ハズレ！"
@@ -96,10 +95,7 @@ def body(args):
             exit_at(page, player, moment)
         start = player.start()
         memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
-        lines = page.lines()
-        want = deal_lines(1, CARDS, 0, player.dealt(start))
-        require(lines[start:memorise + 1] == want,
-                f"the deal after the restarts: {lines[start:memorise + 1]}\nexpected: {want}")
+        check_deal(page.lines()[:memorise + 1], start, 1, CARDS, 0)
         require_no_errors(page)
 
 

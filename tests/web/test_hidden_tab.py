@@ -11,9 +11,8 @@ import time
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, check_pauses, check_play
 from series_player import SeriesPlayer
-from trace_model import FIRST_TRY_FIND, check_pauses, check_play
 
 CARDS = 5
 FROZEN = 1.0  # seconds
@@ -54,9 +53,9 @@ def body(args):
         page.wait_line(lambda t: t.startswith("pause"), hidden_at + 8, 60)
         tabs.show()
         log(f"shuffle: {page.count() - hidden_at} lines while hidden")
-        tracker, prompt = player.await_guess(start, 1)
+        chance, prompt = player.await_guess(start, 1)
         tabs.hide()
-        page.keys(str(tracker.target_position()))
+        page.keys(str(chance.target_place()))
         found = page.wait_line("message " + FIRST_TRY_FIND, prompt, 30)
         require(page.eval("document.visibilityState") == "hidden",
                 "the tab came to the front by itself")
@@ -65,7 +64,7 @@ def body(args):
         over = player.answer(PLAY_OVER_TEXT, mark)
         page.wait_line("mnuSTART disabled", over, 10)
         lines = page.lines()
-        check_play(lines, start, 1, CARDS, "fast", 0, [tracker.target_position()])
+        check_play(lines, start, 1, CARDS, "fast", 0, [chance.target_place()])
         check_pauses(page.trace(), shuffle)
         require_no_errors(page)
         log(f"the play had all its {over - start} lines, shuffled partly hidden")

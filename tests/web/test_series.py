@@ -14,10 +14,9 @@ test's guesses, with no pause cut short."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import (FIRST_TRY_FIND, LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT,
+                        TOO_MANY_TRIES, check_pauses, check_play, rating_text)
 from series_player import SeriesPlayer
-from trace_model import (FIRST_TRY_FIND, LATER_FIND, MISS, TOO_MANY, check_pauses, check_play,
-                         rating_text)
 
 # Misses before the find in each play, and the play guessed with the ring
 # (keys only), by (input, cards).
@@ -39,7 +38,7 @@ def expected_messages(settings, misses_per_play, cards):
         out += [LATER_FIND if misses else FIRST_TRY_FIND]
         hits += not misses
         if misses == cards - 1:
-            out += [TOO_MANY]
+            out += [TOO_MANY_TRIES]
         out += [PLAY_OVER_TEXT] if number < len(misses_per_play) else [rating_text(hits)]
     return ["message " + m for m in out]
 

@@ -14,7 +14,7 @@ from urllib.parse import unquote, urlparse
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
 from pixels import aligned_difference, read_png, scaled_smoothly, sharpness
-from program import MEMORISE_TEXT
+from play_model import MEMORISE_TEXT
 from series_player import SeriesPlayer
 from served_site import PREFIX
 

@@ -22,8 +22,7 @@ import random
 import struct
 
 from harness import log, require
-from play_model import SeriesModel, read_chance
-from program import MEMORISE_TEXT, PLAY_OVER_TEXT
+from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, check_play
 from screen import MENU_SPEED, MENU_START
 from wine_game import CUES, STARTED_HERE, arguments, game, run
 
@@ -89,12 +88,8 @@ def play_by_trace(g):
     player.find_at_first_click(place, prompt)
     end = g.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=15)
     player.answer_box()
-    end = g.program.wait_line("pause 900", end, timeout=5)
-    observed = g.program.lines()[start:end + 1]
-    model = SeriesModel(3, "fast")
-    expected = model.play(1, read_chance(observed, 3, "numbers"), [place])
-    require(observed == expected, f"the play's trace differs from the rules: {observed} "
-            f"against {expected}")
+    g.program.wait_line("pause 900", end, timeout=5)
+    check_play(g.program.lines(), start, 1, 3, "fast", 0, [place], faces="numbers")
     return player
 
 

@@ -15,13 +15,11 @@ LogPixels), as a player with a 125, 150 or 200 % display sees it:
   edges that would cut it."""
 
 import os
-import re
 import subprocess
 import time
 
 from harness import log, require
-from play_model import face_value
-from program import MEMORISE_TEXT
+from play_model import MEMORISE_TEXT, read_deal
 from screen import MENU_SPEED, Picture
 from win_screen import ids, place_id
 from wine_game import arguments, game, run
@@ -185,11 +183,7 @@ def body(args):
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
         start = player.start()
         memorise = g.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
-        faces = {}
-        for text in g.program.lines()[start:memorise]:
-            match = re.fullmatch(r"Pic([1-5]) P(\d\d)", text)
-            if match and face_value(int(match.group(2)), "numbers"):
-                faces[int(match.group(1))] = face_value(int(match.group(2)), "numbers")
+        faces = read_deal(g.program.lines()[start:memorise + 1], faces="numbers")
         boxes = g.probe.wait(lambda s: s.boxes(), "the memorise box")
         picture = screen_picture(g, f"faces-at-{dpi}-dpi")
         check_art(g, view, picture, faces, dpi, g.hands.artefacts, boxes)

@@ -10,8 +10,7 @@ would open its menu, F10 would take the guess's key into the menu bar),
 the settings stay as they were, and no menu or box is open after it."""
 
 from harness import log, require
-from play_model import MOVES, SeriesModel, compare, read_chance
-from program import PLAY_OVER_TEXT, TableTracker
+from play_model import FIRST_TRY_FIND, MOVES, PLAY_OVER_TEXT, check_play, target_place
 from screen import MENU_CARDS, MENU_EXIT, MENU_SPEED
 from win_screen import place_id
 from wine_game import arguments, game, run
@@ -56,22 +55,17 @@ def body(args):
         log(f"{sent} clicks and {sent} keys sent during the shuffle")
         g.hands.screenshot("after-the-storm")
         prompt = g.program.wait_line("prompt shown", start, timeout=30)
-        tracker = TableTracker()
-        for text in g.program.lines()[start:prompt + 1]:
-            tracker.feed(text)
-        place = tracker.target_position()
+        place = target_place(g.program.lines()[start:prompt + 1], CARDS)
         g.hands.keys(player.window.id, str(place))
         found = g.program.wait_line(lambda t: t.startswith("message "), prompt, timeout=10)
-        require(g.program.lines()[found] == "message スゴイ！一発・発見！",
+        require(g.program.lines()[found] == "message " + FIRST_TRY_FIND,
                 f"the guess at the target's place gave {g.program.lines()[found]!r}")
         player.answer_box()
         end = g.program.wait_line("message " + PLAY_OVER_TEXT, found, timeout=10)
         player.answer_box()
-        end = g.program.wait_line("pause 900", end, timeout=5)
-        observed = g.program.lines()[start:end + 1]
-        expected = SeriesModel(CARDS, "fast").play(1, read_chance(observed, CARDS, "numbers"),
-                                                   [place])
-        compare(observed, expected, "the play with input during its shuffle")
+        g.program.wait_line("pause 900", end, timeout=5)
+        # Exactly the play of one guess at the prompt.
+        check_play(g.program.lines(), start, 1, CARDS, "fast", 0, [place], faces="numbers")
         after = g.probe.snapshot()
         require(not after.menus_open and not after.game().in_menu_mode,
                 "a menu is open after the play")

@@ -20,12 +20,11 @@ help menu's two boxes: the rules, and the version from the program's
 record. F10 and Alt open the menu bar
 and Escape leaves it, with nothing of the game changed."""
 
-import json
-import os
 
 from harness import log, require
-from play_model import PLAYS, check_series
-from program import TableTracker
+from play_model import (FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, PLAY_OVER_TEXT, PLAYS,
+                        RATING_PREFIX, TOO_MANY_TRIES, WAIT_OVER, check_series, has_waits,
+                        read_chance, version_text)
 from screen import MENU_CARDS, MENU_HELP, MENU_SPEED, MENU_START
 from win_screen import place_id
 from wine_game import arguments, game, run
@@ -121,16 +120,14 @@ class Series:
         """Answers the memorise box; at the prompt checks the screen; returns
         (the table as the trace has it, the target's place, the prompt line)."""
         place, prompt = self.player.to_prompt(start)
-        tracker = TableTracker()
-        for text in self.program.lines()[start:prompt + 1]:
-            tracker.feed(text)
+        chance = read_chance(self.program.lines()[start:prompt + 1], self.cards)
         view = self.game.probe.wait(
             lambda s: s.game() if s.game().visible("kPrompt") else None, "the prompt", timeout=5)
         check_places(view, names_at_prompt(self.cards),
-                     f"探すカード：数字のカード {tracker.target}")
+                     f"探すカード：数字のカード {chance.target}")
         check_labels(view, self.program.lines())
         check_menu(view, self.checked, series_running=True)
-        return tracker, place, prompt
+        return chance, place, prompt
 
     def plan(self, play, place):
         """The places the player clicks in a play, the target's last."""
@@ -143,7 +140,8 @@ class Series:
                 }.get(play, [place])
 
     def mouse_play(self, play, start):
-        tracker, place, prompt = self.at_prompt(start)
+        chance, place, prompt = self.at_prompt(start)
+        slots = chance.slots
         clicks = self.plan(play, place)
         tried = set()
         for k in clicks:
@@ -155,23 +153,23 @@ class Series:
             tried.add(k)
             line = self.program.wait_line(lambda t: t.startswith("message "), mark, timeout=10)
             view = self.game.probe.snapshot().game()
-            require(view.place_text(k) == f"場所 {k}：数字のカード {tracker.slots[k]}",
+            require(view.place_text(k) == f"場所 {k}：数字のカード {slots[k]}",
                     f"Pic{k} after its guess is named {view.place_text(k)!r}")
             self.player.answer_box()
             if k == place and len(tried) == self.cards:
-                self.program.wait_line("message ちょっと…かかりすぎ！", line + 1, timeout=10)
+                self.program.wait_line("message " + TOO_MANY_TRIES, line + 1, timeout=10)
                 self.player.answer_box()
         self.clicks.append(clicks)
         return prompt
 
     def keys_play(self, play, start):
-        tracker, place, prompt = self.at_prompt(start)
+        _, place, prompt = self.at_prompt(start)
         if play in (2, 4):
             self.ring_to(place, step="Right" if play == 2 else "Tab")
             self.key("space" if play == 2 else "Return")
         else:
             self.key(str(place) if play != 5 else f"KP_{place}")
-        self.program.wait_line("message スゴイ！一発・発見！", prompt, timeout=10)
+        self.program.wait_line("message " + FIRST_TRY_FIND, prompt, timeout=10)
         self.player.answer_box()
         self.clicks.append([place])
         return prompt
@@ -200,15 +198,15 @@ class Series:
             else:
                 prompt = self.mouse_play(play, start)
             if play < PLAYS:
-                self.program.wait_line("message １プレイ終了。\n次も頑張って！", prompt, timeout=15)
+                self.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=15)
                 self.player.answer_box()
                 start = self.program.wait_line("mnuSTART disabled", prompt, timeout=10)
-        rating = self.program.wait_line(lambda t: t.startswith("message 全プレイ終了。"), start,
+        rating = self.program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX), start,
                                         timeout=20)
         self.game.hands.screenshot("rating")
         self.player.answer_box()
         lines = self.program.lines()
-        hits = check_series(lines[first:rating + 1], self.cards, self.speed, self.clicks)
+        hits = check_series(lines[first:rating + 1], self.cards, self.speed, self.clicks, "numbers")
         log(f"series: clicks {self.clicks}, first-try finds {hits}")
         return hits
 
@@ -249,19 +247,10 @@ def menu_bar_by_keys(game_, series):
             f"opening the menu bar made the game do {series.program.lines()[mark:]}")
 
 
-RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "src",
-                      "game", "version_record.json")
-HOW_TO_PLAY_FIRST_LINE = "☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆"
-
-
 def help_boxes(g, player):
     """ｹﾞｰﾑ遊び方 and ﾊﾞｰｼﾞｮﾝ情報 from the help menu: their boxes as the game
     wrote them, the version box with the program's record."""
-    with open(RECORD, encoding="utf-8") as record_file:
-        record = json.load(record_file)
-    version = "\n".join([record["ProductName"],
-                         f"バージョン {record['Major']}.{record['Minor']}.{record['Revision']}", "",
-                         record["LegalCopyright"]])
+    version = version_text()
     first = g.program.count()
     for index, check in ((0, lambda t: t.split("\n")[0] == HOW_TO_PLAY_FIRST_LINE
                           and len(t.split("\n")) == 13),
@@ -274,8 +263,11 @@ def help_boxes(g, player):
         text = g.program.lines()[line][len("message "):]
         require(check(text), f"help item {index} shows {text!r}")
         player.answer_box()
-    require(not [t for t in g.program.lines()[first:] if not t.startswith("message ")],
-            "the help menu changed the game")
+    after = g.program.lines()[first:]
+    messages = [t for t in after if t.startswith("message ")]
+    ends = [WAIT_OVER] if has_waits(g.program.lines()) else []
+    require(after == [line for m in messages for line in [m, *ends]],
+            f"the help menu changed the game: {after}")
 
 
 def _item_centre(snapshot, entry, index):

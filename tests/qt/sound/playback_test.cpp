@@ -60,9 +60,10 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     });
     ASSERT_TRUE(idle);
     EXPECT_FALSE(long_cue_came_back);
-    // Idle long before the cut cue would have ended (1200 ms; the short one
-    // takes 60): nothing kept the long one going. Only a machine stalled
-    // for a second could blur the two.
+    // Not a speed: a player that lets the cut cue sound on cannot be idle
+    // before that cue's own end (1200 ms from its start), however fast the
+    // machine; one that cuts it is idle once the short cue's 60 ms are out.
+    // The bound is the cut cue's length, the least time the fault takes.
     EXPECT_LT(since_long_cue.elapsed(), FolderMs(Cue::FirstTryFind));
 }
 

@@ -18,10 +18,11 @@
 namespace porukamin::testing {
 namespace {
 
-// Every call of a silent player returns at once (microseconds, a failed
-// connect to a missing server included); one that retries, or waits on a
-// server or a blocking file, takes seconds or never returns. A second tells
-// the two apart on any machine.
+// Not a speed: every call of a silent player returns at once (microseconds,
+// a failed connect to a missing server included); the fault, a player that
+// retries or waits on a server or a blocking file, takes seconds or never
+// returns. The bound lies far between the two: how fast the calls are is
+// no figure of this test.
 constexpr int kPromptMs = 1000;
 
 // Plays every cue and stops, as the game would, and checks that the player
