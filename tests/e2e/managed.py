@@ -81,8 +81,13 @@ class ManagedScreen(Screen):
 
     def user_time(self, window_id):
         """The time of the last press or key the program took in the window
-        (_NET_WM_USER_TIME, which Qt sets as it handles one), or None."""
-        found = re.search(r"= (\d+)", self._run("xprop", "-id", window_id, "_NET_WM_USER_TIME"))
+        (_NET_WM_USER_TIME, which Qt sets as it handles one), or None. Where
+        the window manager supports it (icewm), Qt keeps the time on a window
+        of its own that the window names (_NET_WM_USER_TIME_WINDOW)."""
+        own = re.search(r"# (0x[0-9a-f]+)",
+                        self._run("xprop", "-id", window_id, "_NET_WM_USER_TIME_WINDOW"))
+        holder = own.group(1) if own else window_id
+        found = re.search(r"= (\d+)", self._run("xprop", "-id", holder, "_NET_WM_USER_TIME"))
         return int(found.group(1)) if found else None
 
     def active(self):
