@@ -18,7 +18,7 @@ import re
 import subprocess
 
 from harness import log, require
-from program import MEMORISE_TEXT
+from play_model import LATER_FIND, MEMORISE_TEXT, MISS
 from screen import MENU_SPEED
 from win_screen import ids, place_id
 from wine_game import arguments, game, run
@@ -136,11 +136,11 @@ def body(args):
         check_box_styles(g, box, args.wm)
         place, prompt = player.to_prompt(start)
         player.window.click_place(1 if place != 1 else 2)
-        miss = g.program.wait_line("message ハズレ！", prompt, timeout=10)
+        miss = g.program.wait_line("message " + MISS, prompt, timeout=10)
         check_box(g, player.screen.wait_message_box(player.window), "miss")
         player.answer_box()
         player.window.click_place(place)
-        g.program.wait_line("message 発見です。", miss, timeout=10)
+        g.program.wait_line("message " + LATER_FIND, miss, timeout=10)
         check_box(g, player.screen.wait_message_box(player.window), "later-find")
         player.answer_box()
         player.window.request_close()
