@@ -4,8 +4,9 @@
 # Proves that each benchmark tool works, briefly, on a private Xvfb: the
 # start-up probe fires on painted panels and only on them, the pause bench
 # measures, the player drives one play of the game through its real menus,
-# and the log readers of bench/run.sh compute the right figures from known
-# input. No figure is judged against a speed. Exit status 77 (skipped)
+# the log readers of bench/run.sh compute the right figures from known
+# input, and so does the step-to-screen reader of bench/screen.sh, whose
+# watcher then times one watched play. No figure is judged against a speed. Exit status 77 (skipped)
 # without Xvfb.
 set -uo pipefail
 
@@ -112,6 +113,32 @@ python3 "$here/lib/measure.py" close --xprobe "$xprobe" --game "$game" --out "$s
     --name close >"$scratch/close" 2>"$scratch/close.log"
 check "a close request at the shuffle is timed to the end of the game" \
     is_number "$(value_of "$scratch/close" close_ms)"
+
+# --- step to screen (screen.sh) ---------------------------------------------------
+# A saved play of two places: one blink that no frame showed, one step shown
+# 30 ms late, the first steps leaving the places as they were.
+python3 "$here/screen/measure.py" saved --trace "$here/testdata/screen.trace" \
+    --watch "$here/testdata/screen.watch" --out "$scratch/saved" >"$scratch/saved.txt" 2>&1
+check "step to screen: 9 changing steps, delays 1 to 30 ms, median 4.75 ms, 7 within a frame" \
+    test "$(value_of "$scratch/saved.txt" steps) $(value_of "$scratch/saved.txt" delay_ms_min)
+$(value_of "$scratch/saved.txt" delay_ms_median) $(value_of "$scratch/saved.txt" delay_ms_max)
+$(value_of "$scratch/saved.txt" within_frame)" = "9 1.00
+4.75 30.00
+7"
+check "  ...the blink that no frame showed is the one lost step" eval \
+    'test "$(value_of "$scratch/saved.txt" lost)" = 1 &&
+     grep -qE "^ +2000\.000 +Pic1 P06 +LOST$" "$scratch/saved/saved.steps.txt"'
+check "  ...and the back it left on the screen is no change of the step after it" \
+    grep -qE "^ +2200\.000 +Pic1 P00 +no change$" "$scratch/saved/saved.steps.txt"
+
+# One watched play on a private Xvfb: every step of five cards, fast, is
+# found (47 pictures and the prompt), none on a frame before its own line.
+python3 "$here/screen/measure.py" x11 --game "$game" --watch "$tools/bench_screen_watch" \
+    --xprobe "$xprobe" --out "$scratch/watched" >"$scratch/watched.txt" 2>"$scratch/watched.log"
+check "step to screen: a watched play of the game, its 48 changing steps timed" \
+    test "$(value_of "$scratch/watched.txt" steps)" = 48
+check "  ...on the watcher's clock: no frame before its step" \
+    at_least "$(value_of "$scratch/watched.txt" delay_ms_min)" -1.5
 
 # --- the log readers of run.sh ---------------------------------------------------
 figures() {

@@ -43,6 +43,34 @@ constexpr UINT kAfterFirstFrame = WM_APP + 11;
 // Ends the pauses while a modal loop of the system runs.
 constexpr UINT_PTR kModalLoopTimer = 1;
 
+// Paints a control into a bitmap of its size and puts that on the window in
+// one copy: nothing that brings the window's pixels to the screen meanwhile
+// (Wine flushes them whenever a thread of the program looks for messages)
+// can show the paint half done, such as a place's ground before its picture.
+template <typename Paint>
+void PaintInOneCopy(HWND control, HDC dc, Paint paint) {
+    RECT client{};
+    GetClientRect(control, &client);
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    if (buffer == nullptr || bitmap == nullptr) {
+        if (bitmap != nullptr) {
+            DeleteObject(bitmap);
+        }
+        if (buffer != nullptr) {
+            DeleteDC(buffer);
+        }
+        paint(dc);
+        return;
+    }
+    HGDIOBJ before = SelectObject(buffer, bitmap);
+    paint(buffer);
+    BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, before);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+}
+
 COLORREF Colour(layout::Rgb rgb) {
     return RGB(rgb.red, rgb.green, rgb.blue);
 }
@@ -616,11 +644,13 @@ LRESULT GameWindow::OnControlMessage(HWND control, UINT message, WPARAM wparam, 
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(control, &paint);
-            if (IsPlace(GetDlgCtrlID(control))) {
-                PaintPlace(control, dc);
-            } else {
-                PaintLabel(control, dc);
-            }
+            PaintInOneCopy(control, dc, [this, control](HDC buffer) {
+                if (IsPlace(GetDlgCtrlID(control))) {
+                    PaintPlace(control, buffer);
+                } else {
+                    PaintLabel(control, buffer);
+                }
+            });
             EndPaint(control, &paint);
             return 0;
         }

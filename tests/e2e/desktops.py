@@ -91,10 +91,11 @@ class Icewm(_WindowManager):
 
 
 class Weston:
-    """A Weston compositor shown as one window of the X server on display.
+    """A Weston compositor shown as one window of the X server on display,
+    started with Weston's further options (such as --use-pixman).
     environment() is what a client needs to reach it natively."""
 
-    def __init__(self, display, artefacts, width=1280, height=992):
+    def __init__(self, display, artefacts, width=1280, height=992, options=()):
         self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
         os.chmod(self.runtime_dir, 0o700)
         self.socket = "porukamin-test"
@@ -102,7 +103,7 @@ class Weston:
         self.log = open(os.path.join(artefacts, "weston.log"), "wb")
         self.process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", f"--socket={self.socket}",
-             f"--width={width}", f"--height={height}", "--idle-time=0"],
+             f"--width={width}", f"--height={height}", "--idle-time=0", *options],
             env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
         # Weston opens its socket once its output is up, and starts its shell
         # client (the panel and the background) after that: ready once it
