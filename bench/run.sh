@@ -81,7 +81,8 @@ build_release() {
     # Someone else's unfinished file: build what the benchmarks need, one by one.
     echo "run.sh: the whole tree did not build; building the benchmarks' own targets" >&2
     local target
-    for target in porukamin porukamin_sound bench_bare_window bench_pauses xprobe; do
+    for target in porukamin porukamin_sound porukamin_sound_sdl_module bench_bare_window \
+        bench_audio_stream bench_pauses xprobe; do
         (cd "$root" && cmake --build --preset release --target "$target") ||
             echo "run.sh: $target did not build" >&2
     done
@@ -98,7 +99,9 @@ build_earlier() {
         (cd "$tree/src" && cmake --preset release >/dev/null &&
             cmake --build --preset release -j4 --target porukamin &&
             { cmake --build --preset release -j4 --target porukamin_sound ||
-                echo "run.sh: no sound module at $commit; it runs silent" >&2; }) >&2; then
+                echo "run.sh: no sound module at $commit; it runs silent" >&2; } &&
+            { cmake --build --preset release -j4 --target porukamin_sound_sdl_module 2>/dev/null ||
+                true; }) >&2; then
         mkdir -p "$out/earlier" &&
             cp -a "$tree/src/build/release/bin/." "$out/earlier/" && made=yes
     fi
@@ -164,7 +167,7 @@ close_run() {
 # round, so that none is always the first after the others' ends.
 startup_round() {
     local r=$1 i
-    local subjects=(game bare) commands=("$game" "$bare")
+    local subjects=(game bare bare_sound) commands=("$game" "$bare" "$bare --audio-stream")
     if [[ -n $earlier ]]; then
         subjects+=(earlier)
         commands+=("$earlier")
@@ -172,7 +175,8 @@ startup_round() {
     local n=${#subjects[@]}
     for ((i = 0; i < n; ++i)); do
         local k=$(((i + r) % n))
-        startup_run "${subjects[k]}" "$r" "${commands[k]}"
+        # shellcheck disable=SC2086 # a command and its options
+        startup_run "${subjects[k]}" "$r" ${commands[k]}
     done
 }
 
@@ -205,12 +209,42 @@ play_run() {
     local round=$1
     local name=$out/play-$round key
     measure play --game "$game" --seconds "$idle_seconds" --settle "$settle_seconds" \
+        ${PULSE_PID:+--server "$PULSE_PID"} \
         --out "$out" --name "play-$round" >"$name.txt" 2>"$name.log" ||
         echo "run.sh: the play of round $round not wholly measured, see $name.log" >&2
     for key in idle_between_series idle_between_series_settling idle_awaiting_guess \
-        idle_awaiting_guess_settling play_elapsed_ms play_pauses_ms play_late_ms; do
+        idle_awaiting_guess_settling play_elapsed_ms play_pauses_ms play_late_ms \
+        server_switches server_cpu_ms; do
         record "$key" game "$(value_of "$name.txt" "$key")"
     done
+    record server_suspended game "$(suspended "$(value_of "$name.txt" server_sink)")"
+}
+
+# 1 when the sink state measure.py saw is SUSPENDED, 0 for another, nothing
+# when none was seen.
+suspended() {
+    case $1 in
+        SUSPENDED) echo 1 ;;
+        "" | -) ;;
+        *) echo 0 ;;
+    esac
+}
+
+# The sound server with no program of the bench running, over the same
+# time as the game's quiet window.
+server_run() {
+    local round=$1
+    local name=$out/server-$round key
+    [[ -n ${PULSE_PID:-} ]] || return 0
+    if python3 "$here/lib/measure.py" server --pid "$PULSE_PID" --seconds "$idle_seconds" \
+        >"$name.txt" 2>"$name.log"; then
+        for key in server_switches server_cpu_ms; do
+            record "$key" none "$(value_of "$name.txt" "$key")"
+        done
+        record server_suspended none "$(suspended "$(value_of "$name.txt" server_sink)")"
+    else
+        echo "run.sh: the sound server at rest not measured (round $round), see $name.log" >&2
+    fi
 }
 
 run_round() {
@@ -225,6 +259,7 @@ run_round() {
     [[ -x $game ]] && play_run "$r"
     [[ -x $game ]] && close_run "$r"
     idle_bare_run "$r"
+    server_run "$r"
 }
 
 print_header() {

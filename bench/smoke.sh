@@ -185,6 +185,13 @@ check "report: the game's steps in the order they came, each with its own time" 
     grep -qE '^  main +13\.0 +\+ 13\.0$' "$scratch/table"
 check "report: peak RSS 40/30 MiB misses 1.15" \
     grep -qE '^peak RSS, frame \+ 1 s \(MiB\) +40\.0 +30\.0 +1\.333 +ratio ≤ 1\.15 +NO ' "$scratch/table"
+check "report: peak RSS 40/36 MiB against the bare window with an audio stream misses 1.05" \
+    grep -qE '^  against bare \+ audio stream \(MiB\) +40\.0 +36\.0 +1\.111 +ratio ≤ 1\.05 +NO ' "$scratch/table"
+check "report: a server busier with the game than without misses, its processor time alike meets" \
+    eval "grep -qE '^sound server, game quiet: switches \(10 s\) +2300 +250 .* NO ' '$scratch/table' &&
+          grep -qE '^  its processor time \(ms\) +40\.0 +40\.0 +1\.000 .* yes ' '$scratch/table'"
+check "report: a sink that stayed awake with the game" \
+    grep -qE '^  sink suspended \(rounds\) +0 +1 .* NO ' "$scratch/table"
 check "report: a close in 80 ms meets 200 ms; the cue onset row waits for its figures" \
     eval "grep -qE '^close at the shuffle, to exit \(ms\) +80 .* ≤ 200 ms +yes ' '$scratch/table' &&
           grep -qE '^cue onset, median \(ms\) +— ' '$scratch/table'"

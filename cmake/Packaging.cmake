@@ -31,13 +31,16 @@ set(staged ${PROJECT_BINARY_DIR}/packaging)
 
 # The program's folder.
 install(TARGETS porukamin RUNTIME DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
-if(TARGET porukamin_sound)
-  install(TARGETS porukamin_sound LIBRARY DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR}
-    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  # Debian wants every shared object linked against the C library, even a
-  # module that calls nothing but SDL (GCC links with --as-needed here).
-  target_link_options(porukamin_sound PRIVATE LINKER:--push-state,--no-as-needed,-lc,--pop-state)
-endif()
+foreach(module porukamin_sound porukamin_sound_sdl_module)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR}
+      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    # Debian wants every shared object linked against the C library, even a
+    # module that calls nothing but its sound library (GCC links with
+    # --as-needed here).
+    target_link_options(${module} PRIVATE LINKER:--push-state,--no-as-needed,-lc,--pop-state)
+  endif()
+endforeach()
 foreach(cue IN LISTS PORUKAMIN_CUES)
   install(FILES ${PORUKAMIN_RUNTIME_DIR}/${cue}.wav DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
 endforeach()

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libsdl2-dev libasound2-dev libxcb1-dev
+  libpulse-dev libsndfile1-dev
   libgtest-dev
   librsvg2-bin dpkg-dev
   fonts-ipafont-gothic
@@ -18,9 +19,10 @@ if [[ "${1:-}" == "--test" ]]; then
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile
-             googletest icoutils nsis
+             googletest icoutils nsis libstb-dev
              emscripten nodejs
              chromium
+             pipewire pipewire-pulse wireplumber dbus  # bench/pipewire_rest.sh
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target porukamin porukamin_sound
+cmake --build --preset release --target porukamin porukamin_sound porukamin_sound_sdl_module
 exec build/release/bin/porukamin

@@ -27,6 +27,6 @@ for preset in release asan mingw wasm; do
     tools/lint.sh tidy "build/$preset" || status=1
   fi
   step "$preset: tests"
-  ctest --preset "$preset" -j "$jobs" || status=1
+  ctest --preset "$preset" -j "$jobs" --output-on-failure || status=1
 done
 exit $status

@@ -33,6 +33,7 @@ import os
 import pathlib
 import re
 import signal
+import subprocess
 import tempfile
 import sys
 import time
@@ -226,6 +227,52 @@ def at_rest(pid, args, name):
             f"{name}_settling": settling.total, f"{name}_settling_busy": settling.busy()}
 
 
+# ---------------------------------------------------------------------------
+# The sound server at rest
+
+# The game's sound goes quiet with the cue of the target; the server is
+# watched once that lies this long behind.
+SERVER_QUIET_S = 10
+
+
+def processor_ms(pid):
+    """Processor time of all threads of a process so far, ms."""
+    total = 0
+    for task in pathlib.Path(f"/proc/{pid}/task").glob("*"):
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, ValueError, IndexError):
+            continue
+    return total / 1e6
+
+
+def sink_states():
+    """The state of every sink of the server in PULSE_SERVER, by name."""
+    try:
+        listed = subprocess.run(["pactl", "list", "short", "sinks"], capture_output=True,
+                                text=True, timeout=10, check=True).stdout
+    except (OSError, subprocess.SubprocessError):
+        return {}
+    return {fields[1]: fields[-1] for fields in (line.split("\t") for line in listed.splitlines())
+            if len(fields) >= 5}
+
+
+def server_at_rest(server, seconds, name):
+    """The sound server's context switches and processor time over seconds,
+    then its sink's state (asked only afterwards: pactl itself wakes the
+    server)."""
+    before = processor_ms(server)
+    counted = switches(server, seconds)
+    used = processor_ms(server) - before
+    states = sink_states()
+    return {f"{name}_switches": counted.total, f"{name}_cpu_ms": f"{used:.1f}",
+            f"{name}_sink": ",".join(sorted(set(states.values()))) or "-"}
+
+
+def server(args):
+    say(**server_at_rest(args.pid, args.seconds, "server"))
+
+
 def play(args):
     screen = screen_of(args, args.out)
     # The sound as for every other run of the bench: the audio driver of the
@@ -239,7 +286,11 @@ def play(args):
         player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")  # five cards
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
         player.to_prompt(player.start())
+        target_at = time.monotonic()
         say(**at_rest(program.process.pid, args, "idle_awaiting_guess"))
+        if args.server:
+            time.sleep(max(0.0, target_at + SERVER_QUIET_S - time.monotonic()))
+            say(**server_at_rest(args.server, args.seconds, "server"))
         trace = program.trace()
     # Out of the way of the next program's window.
     screen.xdotool("mousemove", 1270, 1010)
@@ -309,6 +360,11 @@ def parse():
     sub.add_argument("--game", required=True)
     sub.add_argument("--out", required=True)
     sub.add_argument("--name", default="play")
+    sub.add_argument("--server", type=int, help="the sound server's pid, to watch it at rest "
+                     f"{SERVER_QUIET_S} s after the target")
+    sub = command("server", server, xprobe=False)
+    sub.add_argument("--pid", type=int, required=True)
+    sub.add_argument("--seconds", type=float, default=10)
     sub = command("close", close)
     sub.add_argument("--game", required=True)
     sub.add_argument("--out", required=True)

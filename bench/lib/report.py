@@ -101,6 +101,18 @@ class Table:
                  runs=self.runs(figure, "game"), reference_is=BARE_WINDOW,
                  against_earlier=self.ratio(figure, "game", "earlier"))
 
+    def add_sound_memory_row(self, limit):
+        """The game's peak RSS against the bare window that also holds one
+        audio stream through the game's sound library, opened after its
+        first frame: what the game costs besides that library."""
+        game, reference = self.value("vmhwm_kib", "game"), self.value("vmhwm_kib", "bare_sound")
+        ratio = self.ratio("vmhwm_kib", "game", "bare_sound")
+        self.add("  against bare + audio stream (MiB)", None if game is None else game / 1024,
+                 None if reference is None else reference / 1024, 1, f"ratio ≤ {limit:g}",
+                 None if ratio is None else ratio <= limit, ratio=ratio,
+                 runs=self.runs("vmhwm_kib", "bare_sound"),
+                 reference_is="bare window + one libpulse stream, corked")
+
     def add_pause_row(self, name, figure, limit, pick):
         game = self.value(figure, "game", pick)
         reference = self.value(figure, "timerfd", pick)
@@ -141,6 +153,29 @@ class Table:
         self.add(f"{name} ({seconds:g} s)", game, bare, 0, f"≤ bare + {allowance:g}", met,
                  runs=self.runs(figure, "game"), reference_is="bare window at rest")
 
+    def add_server_rows(self, limit):
+        """The sound server while the game is quiet (10 s after its last
+        cue), against the server with no game, over the idle window; and
+        in how many rounds its sink was suspended at the end."""
+        seconds = self.value("idle_window_s", "setting") or 10
+        for figure, name, digits in (("server_switches", "sound server, game quiet: switches", 0),
+                                     ("server_cpu_ms", "  its processor time (ms)", 1)):
+            game, none = self.value(figure, "game"), self.value(figure, "none")
+            # Within the share of the server's own figure; a server that
+            # sleeps (0) leaves the game one switch a second.
+            allowance = None if none is None else max(none * (limit - 1), seconds if
+                                                      figure == "server_switches" else 1)
+            met = None if game is None or none is None else game <= none + allowance
+            self.add(f"{name} ({seconds:g} s)" if digits == 0 else name, game, none, digits,
+                     f"≤ {limit:g} × no game", met, runs=self.runs(figure, "game"),
+                     reference_is="the server, no game")
+        rounds = self.figures.get(("server_suspended", "game"), [])
+        reference = self.figures.get(("server_suspended", "none"), [])
+        self.add("  sink suspended (rounds)", sum(rounds) if rounds else None,
+                 sum(reference) if reference else None, 0, "every round",
+                 None if not rounds else all(rounds), runs=len(rounds),
+                 reference_is="the server, no game")
+
     def print(self):
         header = ("figure", "game", "reference", "ratio", "target", "met?", "runs",
                   "reference is") + ((f"vs {self.earlier}",) if self.earlier else ())
@@ -152,7 +187,7 @@ class Table:
 def print_start_up_detail(table):
     """Where the start-up time goes: process start to the mapped window, and
     from there to the first frame with content, per program."""
-    subjects = [s for s in ("game", "game_without_sound", "earlier", "bare")
+    subjects = [s for s in ("game", "game_without_sound", "earlier", "bare", "bare_sound")
                 if table.runs("mapped_ms", s)]
     if not subjects:
         return
@@ -263,6 +298,7 @@ def main():
     table.add_ratio_row("start-up to first frame (ms)", "startup_ms", 1, 1.05)
     table.add_ratio_row("  its processor time (ms)", "startup_cpu_ms", 1)
     table.add_ratio_row("peak RSS, frame + 1 s (MiB)", "vmhwm_kib", 1, 1.15, scale=1 / 1024)
+    table.add_sound_memory_row(1.05)
     table.add_pause_row("pause error, median (ms)", "pause_median_ms", 0.5, statistics.median)
     table.add_pause_row("pause error, largest (ms)", "pause_max_ms", 2.0, max)
     table.add_play_row()
@@ -270,6 +306,7 @@ def main():
     table.add_cue_onset_row(15)
     table.add_idle_row("idle switches, between series", "idle_between_series")
     table.add_idle_row("idle switches, awaiting a guess", "idle_awaiting_guess")
+    table.add_server_rows(1.1)
     table.print()
     print_start_up_detail(table)
     print_pause_detail(table)

@@ -28,8 +28,9 @@ start_xvfb() {
     return 1
 }
 
-# Starts PulseAudio with one null sink in a private folder and points the
-# programs at it through PULSE_SERVER.
+# Starts PulseAudio with one null sink that suspends when idle (after the
+# module's default 5 s) in a private folder, points the programs at it
+# through PULSE_SERVER and tells its pid in PULSE_PID.
 start_pulse() {
     local dir
     dir=$(mktemp -d /tmp/bench-pulse.XXXXXX) && chmod 700 "$dir" || return 1
@@ -37,6 +38,7 @@ start_pulse() {
         --disallow-exit \
         --load="module-null-sink sink_name=nullsink rate=48000 channels=1" \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+        --load="module-suspend-on-idle" \
         >"$dir/log" 2>&1 &
     local pid=$!
     local waited
@@ -51,7 +53,7 @@ start_pulse() {
     fi
     session_pids+=("$pid")
     session_dirs+=("$dir")
-    export PULSE_SERVER="unix:$dir/native"
+    export PULSE_SERVER="unix:$dir/native" PULSE_PID=$pid
 }
 
 end_session() {

@@ -33,8 +33,9 @@ EMSCRIPTEN_KEEPALIVE void porukamin_start() {
     TheGame() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE int porukamin_busy() {
-    return TheGame() && TheGame()->Busy() ? 1 : 0;
+// Input other than 終了 counts now: no chain runs and the game goes on.
+EMSCRIPTEN_KEEPALIVE int porukamin_takes_input() {
+    return TheGame() && TheGame()->TakesInput() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void porukamin_menu_item(const char* id) {
@@ -55,13 +56,16 @@ EMSCRIPTEN_KEEPALIVE void porukamin_mouse_down() {
     }
 }
 
-// Returns 1 when the key was the game's (the page then keeps it from the
-// browser), 0 otherwise.
-EMSCRIPTEN_KEEPALIVE int porukamin_key(const char* key, int shift, int repeat) {
+// A key that went down (KeyboardEvent.key, its modifiers and repeat flag),
+// on the table or in the menu bar; returns what the page does with it
+// (web::KeyOutcome).
+EMSCRIPTEN_KEEPALIVE int porukamin_key(const char* key, int shift, int modified, int repeat,
+                                       int in_menu_bar) {
     if (!TheGame()) {
-        return 0;
+        return static_cast<int>(porukamin::web::KeyOutcome::Browser);
     }
-    return TheGame()->OnKey(std::string_view(key), shift != 0, repeat != 0) ? 1 : 0;
+    return static_cast<int>(TheGame()->OnKey(std::string_view(key), shift != 0, modified != 0,
+                                             repeat != 0, in_menu_bar != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void porukamin_wait_ended(int wait) {
@@ -97,6 +101,10 @@ int main() {
         if (!art.empty()) {
             porukamin_page_preload(art.c_str());
         }
+    }
+    for (int i = 0; i < porukamin::kCueCount; ++i) {
+        porukamin_page_load_cue(
+            std::string(porukamin::CueFileName(static_cast<porukamin::Cue>(i))).c_str());
     }
     porukamin_start();
     return 0;

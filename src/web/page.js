@@ -1,7 +1,8 @@
 // The page's side of ﾎﾟﾙｶﾐﾝ: the game itself runs in porukamin.wasm and
 // tells this script what to show (page_library.js); this script hands every
-// event of the player's and of the browser's back to it. Nothing here keeps
-// rules of the game: while a chain runs, the game drops what it is given.
+// event of the player's and of the browser's back to it, every key
+// included. Nothing here keeps rules of the game: the game says whether an
+// input counts. The menu bar is a widget of its own (menu_bar.js).
 'use strict';
 
 var Module = {
@@ -39,7 +40,7 @@ var porukaminPage = (function () {
   function game(name, ...args) {
     return Module['_porukamin_' + name](...args);
   }
-  const busy = () => game('busy') !== 0;
+  const takesInput = () => game('takes_input') !== 0;
 
   let ended = false;
 
@@ -59,21 +60,42 @@ var porukaminPage = (function () {
 
   let messageWait = 0;
 
-  // While a message is open, only it and 終了 take input.
-  function setTableInert(inert) {
-    table().inert = inert;
+  // While a message is open, only it and 終了 take input. The table stays
+  // as a reader finds it, each place with its name, but no place can be
+  // used; the game drops a click on one anyway.
+  function setTableOperable(operable) {
+    for (let k = 1; k <= 5; ++k) {
+      if (operable) {
+        place(k).removeAttribute('aria-disabled');
+      } else {
+        place(k).setAttribute('aria-disabled', 'true');
+      }
+    }
     for (const entry of byId('menubar').children) {
       if (!entry.querySelector('[data-while-busy]')) {
-        entry.inert = inert;
+        entry.inert = !operable;
       }
     }
   }
 
+  // A press outside the open message leaves the keyboard with it.
+  function keepFocusInMessage(event) {
+    if (messageWait !== 0 && !dialog().contains(event.target)) {
+      event.preventDefault();
+    }
+  }
+
+  function onFocusIn(event) {
+    if (messageWait !== 0 && !dialog().contains(event.target)) {
+      byId('message-ok').focus({ preventScroll: true });
+    }
+  }
+
   function openMessage(wait, text) {
-    leaveMenuBar(false);
+    menuBar.leave(false);
     messageWait = wait;
     byId('message-text').textContent = text.replace(/\r\n/g, '\n');
-    setTableInert(true);
+    setTableOperable(false);
     // The box takes the focus as it shows: from inside the page in view,
     // so that the page does not scroll for it.
     const [x, y] = [scrollX, scrollY];
@@ -110,7 +132,7 @@ var porukaminPage = (function () {
   function hideMessage() {
     messageWait = 0;
     dialog().close();
-    setTableInert(false);
+    setTableOperable(true);
     focusTable();
   }
 
@@ -133,18 +155,6 @@ var porukaminPage = (function () {
     }
   }
 
-  function onMessageKey(event) {
-    event.stopPropagation();
-    if (event.key === 'Enter' || event.key === 'Escape') {
-      event.preventDefault();
-      if (!event.repeat) {
-        answerMessage();
-      }
-    } else if (event.key !== ' ') {
-      event.preventDefault();
-    }
-  }
-
   // ---- Sound ---------------------------------------------------------
 
   // Each cue is fetched and decoded once; one that fails stays silent. The
@@ -153,21 +163,20 @@ var porukaminPage = (function () {
   const cues = new Map();
   let audio = null;
   let playing = null;
+  let decoder = null;
 
-  function loadCues() {
+  // The game names its cue files as it starts.
+  function loadCue(file) {
     const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Offline) {
       return;
     }
-    const decoder = new Offline(1, 1, 48000);
-    for (let n = 0; n < 5; ++n) {
-      const file = 'k0' + n + '.wav';
-      fetch(file)
-        .then((answer) => (answer.ok ? answer.arrayBuffer() : Promise.reject(answer.status)))
-        .then((data) => decoder.decodeAudioData(data))
-        .then((buffer) => cues.set(file, buffer))
-        .catch(() => {});
-    }
+    decoder = decoder || new Offline(1, 1, 48000);
+    fetch(file)
+      .then((answer) => (answer.ok ? answer.arrayBuffer() : Promise.reject(answer.status)))
+      .then((data) => decoder.decodeAudioData(data))
+      .then((buffer) => cues.set(file, buffer))
+      .catch(() => {});
   }
 
   function unlockAudio() {
@@ -181,8 +190,11 @@ var porukaminPage = (function () {
     if (!Context) {
       return;
     }
+    // The smallest buffer the browser gives (latency hint 0) rather than its
+    // 'interactive' default: a cue starts some 8 ms sooner in Chromium, and
+    // the cues are short sounds that a busy page does not starve.
     try {
-      audio = new Context();
+      audio = new Context({ latencyHint: 0 });
     } catch (error) {
       audio = null;
     }
@@ -250,7 +262,7 @@ var porukaminPage = (function () {
     for (let k = 1; k <= 5; ++k) {
       place(k).classList.toggle('ring', k === position);
     }
-    if (menuBarActive || messageWait !== 0 || ended) {
+    if (menuBar.active() || messageWait !== 0 || ended) {
       return;
     }
     const focused = document.activeElement;
@@ -268,227 +280,71 @@ var porukaminPage = (function () {
     preloaded.push(picture);
   }
 
-  // ---- The menu bar --------------------------------------------------
+  // ---- The menu bar (menu_bar.js) -----------------------------------
 
-  let menuBarActive = false;
-  let openEntry = null;
-
-  const barEntries = () => [...byId('menubar').querySelectorAll('#menubar > .entry > [role=menuitem]')];
-  const submenuOf = (entry) => (entry.hasAttribute('aria-haspopup') ? byId(entry.id + '-items') : null);
-  const itemsOf = (menu) => [...menu.querySelectorAll('[role^=menuitem]')];
-  const disabled = (element) => element.getAttribute('aria-disabled') === 'true';
-
-  // The game knows what each entry and item does, by its id.
-  function choose(element) {
-    if (disabled(element)) {
-      return;
-    }
-    leaveMenuBar(true);
-    Module.ccall('porukamin_menu_item', null, ['string'], [element.id]);
-  }
-
-  function openMenu(entry, focusItem) {
-    closeMenu();
-    const menu = submenuOf(entry);
-    if (!menu || disabled(entry)) {
-      entry.focus({ preventScroll: true });
-      return;
-    }
-    openEntry = entry;
-    entry.setAttribute('aria-expanded', 'true');
-    entry.classList.add('open');
-    menu.hidden = false;
-    const items = itemsOf(menu);
-    if (focusItem === 'first') {
-      items[0].focus({ preventScroll: true });
-    } else if (focusItem === 'last') {
-      items[items.length - 1].focus({ preventScroll: true });
-    } else {
-      entry.focus({ preventScroll: true });
-    }
-  }
-
-  function closeMenu() {
-    if (!openEntry) {
-      return;
-    }
-    openEntry.setAttribute('aria-expanded', 'false');
-    openEntry.classList.remove('open');
-    submenuOf(openEntry).hidden = true;
-    openEntry = null;
-  }
-
-  function enterMenuBar() {
-    menuBarActive = true;
-    byId('menubar').classList.add('active');
-    barEntries()[0].focus({ preventScroll: true });
-  }
-
-  function leaveMenuBar(refocus) {
-    closeMenu();
-    if (!menuBarActive) {
-      return;
-    }
-    menuBarActive = false;
-    byId('menubar').classList.remove('active');
-    if (refocus) {
-      focusTable();
-    }
-  }
-
-  function toggleMenuBar() {
-    if (menuBarActive) {
-      leaveMenuBar(true);
-    } else if (!busy()) {
-      enterMenuBar();
-    }
-  }
-
-  function walkBar(step) {
-    const entries = barEntries();
-    const current = openEntry || document.activeElement.closest('#menubar > .entry').firstElementChild;
-    const next = entries[(entries.indexOf(current) + step + entries.length) % entries.length];
-    if (openEntry && submenuOf(next) && !disabled(next)) {
-      openMenu(next, 'first');
-    } else {
-      closeMenu();
-      next.focus({ preventScroll: true });
-    }
-  }
-
-  function walkMenu(step) {
-    const items = itemsOf(submenuOf(openEntry));
-    const index = items.indexOf(document.activeElement);
-    const next = index < 0 ? (step > 0 ? 0 : items.length - 1)
-                           : (index + step + items.length) % items.length;
-    items[next].focus({ preventScroll: true });
-  }
-
-  function onMenuKey(event) {
-    const focused = document.activeElement;
-    const inMenu = openEntry !== null && submenuOf(openEntry).contains(focused);
-    switch (event.key) {
-      case 'ArrowLeft':
-        walkBar(-1);
-        break;
-      case 'ArrowRight':
-        walkBar(+1);
-        break;
-      case 'ArrowDown':
-      case 'ArrowUp':
-        if (inMenu) {
-          walkMenu(event.key === 'ArrowDown' ? +1 : -1);
-        } else if (focused.matches('#menubar [role=menuitem]') && submenuOf(focused)) {
-          openMenu(focused, event.key === 'ArrowDown' ? 'first' : 'last');
-        }
-        break;
-      case 'Enter':
-      case ' ':
-        if (!event.repeat) {
-          if (inMenu || !submenuOf(focused)) {
-            choose(focused);
-          } else {
-            openMenu(focused, 'first');
-          }
-        }
-        break;
-      case 'Escape':
-        if (inMenu) {
-          const entry = openEntry;
-          closeMenu();
-          entry.focus({ preventScroll: true });
-        } else {
-          leaveMenuBar(true);
-        }
-        break;
-      case 'Alt':
-      case 'F10':
-      case 'Tab':
-        leaveMenuBar(true);
-        break;
-      default:
-        return;
-    }
-    event.preventDefault();
-  }
-
-  function onMenuBarPointerDown(event) {
-    const entry = event.target.closest('#menubar > .entry > [role=menuitem]');
-    if (!entry) {
-      return;
-    }
-    event.preventDefault();
-    // While a chain runs, only 終了 takes a click.
-    if (!entry.hasAttribute('data-while-busy') && busy()) {
-      return;
-    }
-    if (submenuOf(entry)) {
-      if (openEntry === entry) {
-        leaveMenuBar(true);
-      } else if (!disabled(entry)) {
-        menuBarActive = true;
-        openMenu(entry, 'none');
-      }
-    }
-  }
-
-  function onMenuBarClick(event) {
-    const entry = event.target.closest('#menubar > .entry > [role=menuitem]');
-    if (entry && !submenuOf(entry)) {
-      if (entry.hasAttribute('data-while-busy') || !busy()) {
-        choose(entry);
-      }
-      return;
-    }
-    const item = event.target.closest('[role=menu] [role^=menuitem]');
-    if (item && !busy()) {
-      choose(item);
-    }
-  }
-
-  function onMenuBarPointerOver(event) {
-    const entry = event.target.closest('#menubar > .entry > [role=menuitem]');
-    if (entry && openEntry && entry !== openEntry && submenuOf(entry) && !disabled(entry)) {
-      openMenu(entry, 'none');
-    }
-  }
+  let menuBar = null;
 
   // ---- Keys ----------------------------------------------------------
+
+  // What the game said of a key (web::KeyOutcome).
+  const BROWSER = 0;
+  const ANSWER_MESSAGE = 2;
+
+  function gameKey(event, inMenuBar) {
+    const modified = event.ctrlKey || event.altKey || event.metaKey;
+    return Module.ccall('porukamin_key', 'number',
+                        ['string', 'number', 'number', 'number', 'number'],
+                        [event.key, event.shiftKey ? 1 : 0, modified ? 1 : 0,
+                         event.repeat ? 1 : 0, inMenuBar ? 1 : 0]);
+  }
 
   // Alt alone, pressed and let go, opens the menu bar as on the desktop.
   let altAlone = false;
 
+  // Every key goes to the game first, wherever the focus is: while a
+  // message is open the keyboard is the message's, and only what the game
+  // leaves to the browser (its zoom, say) reaches the browser.
   function onKeyDown(event) {
-    if (ended || messageWait !== 0) {
+    if (ended) {
       return;
     }
-    if (menuBarActive) {
-      altAlone = false;
-      onMenuKey(event);
-      return;
-    }
-    if (event.key === 'Alt') {
-      altAlone = !event.repeat;
+    const inMenuBar = menuBar.active() && messageWait === 0;
+    if (event.key === 'Alt' && !inMenuBar) {
+      // The menu bar's key, let go alone; the browser's menus do not get it.
       event.preventDefault();
+      altAlone = !event.repeat && messageWait === 0;
       return;
     }
     altAlone = false;
-    if (event.ctrlKey || event.altKey || event.metaKey) {
+    const outcome = gameKey(event, inMenuBar);
+    if (outcome === BROWSER) {
+      if (inMenuBar) {
+        menuBar.onKey(event);
+      }
       return;
     }
-    const taken = Module.ccall('porukamin_key', 'number', ['string', 'number', 'number'],
-                               [event.key, event.shiftKey ? 1 : 0, event.repeat ? 1 : 0]);
-    if (taken !== 0) {
-      event.preventDefault();
+    event.preventDefault();
+    if (messageWait !== 0) {
+      event.stopPropagation();
+      if (outcome === ANSWER_MESSAGE) {
+        answerMessage();
+      }
     }
   }
 
   function onKeyUp(event) {
+    if (messageWait !== 0 && (event.key === ' ' || event.key === 'Enter')) {
+      // The box's button takes no key of its own: the game answered, or
+      // refused, the press already.
+      event.preventDefault();
+      event.stopPropagation();
+      return;
+    }
     if (event.key === 'Alt' && altAlone) {
       altAlone = false;
       event.preventDefault();
       if (!ended && messageWait === 0) {
-        toggleMenuBar();
+        menuBar.toggle();
       }
     }
   }
@@ -497,7 +353,7 @@ var porukaminPage = (function () {
 
   function showEnded() {
     ended = true;
-    leaveMenuBar(false);
+    menuBar.leave(false);
     byId('menubar').inert = true;
     table().inert = true;
     byId('ended').hidden = false;
@@ -524,20 +380,18 @@ var porukaminPage = (function () {
   }
 
   function listen() {
-    document.addEventListener('keydown', onKeyDown);
-    document.addEventListener('keyup', onKeyUp);
+    window.addEventListener('keydown', onKeyDown, { capture: true });
+    window.addEventListener('keyup', onKeyUp, { capture: true });
     for (const kind of ['pointerdown', 'keydown', 'touchend']) {
       document.addEventListener(kind, unlockAudio, { capture: true });
     }
-    document.addEventListener('pointerdown', (event) => {
-      if (!event.target.closest('#menubar')) {
-        leaveMenuBar(false);
-      }
+    menuBar = porukaminMenuBar(byId('menubar'), {
+      takesInput,
+      choose: (id) => Module.ccall('porukamin_menu_item', null, ['string'], [id]),
+      refocus: focusTable,
     });
-    const bar = byId('menubar');
-    bar.addEventListener('pointerdown', onMenuBarPointerDown);
-    bar.addEventListener('click', onMenuBarClick);
-    bar.addEventListener('pointerover', onMenuBarPointerOver);
+    document.addEventListener('mousedown', keepFocusInMessage, { capture: true });
+    document.addEventListener('focusin', onFocusIn);
     table().addEventListener('pointerdown', () => game('mouse_down'));
     for (let k = 1; k <= 5; ++k) {
       // The second click of a double click is no click of its own.
@@ -547,7 +401,6 @@ var porukaminPage = (function () {
         }
       });
     }
-    dialog().addEventListener('keydown', onMessageKey);
     // A double click answers one box, not the next one too.
     byId('message-ok').addEventListener('click', (event) => {
       if (event.detail <= 1) {
@@ -565,7 +418,7 @@ var porukaminPage = (function () {
     });
   }
 
-  Module.preRun = [listen, loadCues];
+  Module.preRun = [listen];
 
   return {
     setPicture, showRing, preload,
@@ -579,7 +432,12 @@ var porukaminPage = (function () {
       }
     },
     setChecked: (id, checked) => { byId(id).setAttribute('aria-checked', checked ? 'true' : 'false'); },
-    playCue, stopSound, startPause, openMessage, cancelWait, toggleMenuBar, showEnded,
+    playCue, stopSound, loadCue, startPause, openMessage, cancelWait, showEnded,
+    toggleMenuBar: () => menuBar.toggle(),
     trace, traceWanted,
+    // What the page's audio reports of its own delay, in seconds (for the
+    // benchmark of the cues).
+    audioLatency: () => (audio ? { state: audio.state, sampleRate: audio.sampleRate,
+                                   base: audio.baseLatency, output: audio.outputLatency } : null),
   };
 })();

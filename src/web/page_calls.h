@@ -26,6 +26,8 @@ void porukamin_page_toggle_menu_bar();
 void porukamin_page_show_ended();
 // Fetches and decodes an art file ahead of its first show.
 void porukamin_page_preload(const char* art);
+// Fetches and decodes a cue file ahead of its first play.
+void porukamin_page_load_cue(const char* file);
 void porukamin_page_trace(const char* line);
 int porukamin_page_trace_wanted();
 }

@@ -46,6 +46,9 @@ mergeInto(LibraryManager.library, {
   porukamin_page_preload: function (art) {
     porukaminPage.preload(UTF8ToString(art));
   },
+  porukamin_page_load_cue: function (file) {
+    porukaminPage.loadCue(UTF8ToString(file));
+  },
   porukamin_page_trace_wanted: function () {
     return porukaminPage.traceWanted() ? 1 : 0;
   },

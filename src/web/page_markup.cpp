@@ -168,7 +168,8 @@ std::string Table() {
 }
 
 std::string MessageBox(std::string_view title) {
-    return "<dialog id=\"message\" aria-modal=\"true\" aria-labelledby=\"message-title\" "
+    // Not aria-modal: a reader may still read the table under the message.
+    return "<dialog id=\"message\" aria-labelledby=\"message-title\" "
            "aria-describedby=\"message-text\">\n"
            "<div id=\"message-title\">" +
            Escaped(title) +
@@ -218,6 +219,7 @@ std::string IndexHtml() {
         "<link rel=\"icon\" href=\"art/icon.svg\" type=\"image/svg+xml\">\n"
         "<link rel=\"stylesheet\" href=\"porukamin.css\">\n"
         "<link rel=\"stylesheet\" href=\"layout.css\">\n"
+        "<script src=\"menu_bar.js\" defer></script>\n"
         "<script src=\"page.js\" defer></script>\n"
         "<script src=\"porukamin.js\" defer></script>\n"
         "</head>\n<body>\n<main>\n"

@@ -1,9 +1,7 @@
 #include "web/web_game.h"
 
 #include <string>
-#include <utility>
 
-#include "shared/control_names.h"
 #include "shared/trace_lines.h"
 #include "web/page_calls.h"
 
@@ -18,8 +16,11 @@ void TraceLine(const std::string& line) {
 
 }  // namespace
 
-std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, int& digit) {
+std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified, int& digit) {
     digit = 0;
+    if (modified) {
+        return std::nullopt;
+    }
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') {
         digit = key[0] - '0';
         return GameKey::Digit;
@@ -39,121 +40,59 @@ std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, int& digit) {
     if (key == " " || key == "Enter") {
         return GameKey::Choose;
     }
+    if (key == "Escape") {
+        return GameKey::Dismiss;
+    }
     return std::nullopt;
 }
 
-WebGame::WebGame(bool traced) : page_([this] { End(); }), waits_(page_, [this] { RefreshRing(); }) {
-    Frontend* front = &waits_;
-    if (traced) {
-        tracing_ = std::make_unique<TracingFrontend>(waits_, TraceLine);
-        front = tracing_.get();
-    }
+WebGame::WebGame(bool traced)
+    : page_([this] { End(); }),
+      midend_(
+          page_, [this] { ShowRing(); },
+          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink()) {
     page_.ShowLoadedLooks();
-    game_ = std::make_unique<Game>(*front);
-    keys_ = std::make_unique<KeyboardRules>(*game_);
-    game_->OnLoad();
-    RefreshRing();
+    midend_.Load();
 }
 
-WebGame::~WebGame() {
-    keys_.reset();
-    game_.reset();
-}
-
-void WebGame::OnCommand(Command command) {
-    if (ended_) {
-        return;
-    }
-    switch (command) {
-        case Command::Start:
-            game_->OnStartCommand();
-            break;
-        case Command::Exit:
-            game_->OnExitCommand();
-            return;
-        case Command::HowToPlay:
-            game_->OnHowToPlay();
-            break;
-        case Command::Version:
-            game_->OnVersion();
-            break;
-    }
-    RefreshRing();
-}
-
-void WebGame::OnSettingsItem(SettingsMenu menu, int index) {
-    if (ended_) {
-        return;
-    }
-    game_->OnSettingsItem(menu, index);
-    RefreshRing();
-}
+WebGame::~WebGame() = default;
 
 void WebGame::OnMenuItem(std::string_view id) {
-    const std::pair<std::string_view, Command> commands[] = {
-        {names::Of(Menu::Start), Command::Start},
-        {names::Of(Menu::Exit), Command::Exit},
-        {names::kHowToPlay, Command::HowToPlay},
-        {names::kVersion, Command::Version},
-    };
-    for (const auto& [name, command] : commands) {
-        if (id == name) {
-            OnCommand(command);
-            return;
-        }
-    }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
-        for (int index = 0; index < ItemCount(menu); ++index) {
-            if (id == std::string(names::Of(menu)) + std::to_string(index)) {
-                OnSettingsItem(menu, index);
-                return;
-            }
-        }
+    if (const std::optional<MenuCommand> command = CommandNamed(id)) {
+        midend_.Command(*command);
     }
 }
 
 void WebGame::OnPlaceClick(int position) {
-    if (ended_) {
-        return;
-    }
-    game_->OnPlaceClick(position);
-    RefreshRing();
+    midend_.PlaceClick(position);
 }
 
 void WebGame::OnMouseDown() {
-    if (ended_) {
-        return;
-    }
-    const bool ring_shown = keys_->RingPlace().has_value();
-    keys_->OnMouse();
-    if (ring_shown) {
-        RefreshRing();
-    }
+    midend_.PointerDown();
 }
 
-bool WebGame::OnKey(std::string_view key, bool shift, bool repeat) {
+KeyOutcome WebGame::OnKey(std::string_view key, bool shift, bool modified, bool repeat,
+                          bool in_menu_bar) {
     int digit = 0;
-    const std::optional<GameKey> game_key = GameKeyOf(key, shift, digit);
+    const std::optional<GameKey> game_key = GameKeyOf(key, shift, modified, digit);
     if (!game_key) {
-        return false;
+        return KeyOutcome::Browser;
     }
-    if (ended_ || game_->Busy()) {
-        return true;  // dropped, not kept for later
-    }
-    switch (keys_->OnKey(*game_key, digit, repeat)) {
-        case KeyAnswer::Done:
-            break;
-        case KeyAnswer::StartCommand:
-            // Does nothing while the command is disabled.
-            game_->OnStartCommand();
-            break;
-        case KeyAnswer::OpenMenuBar:
+    const KeyPress press{*game_key, digit, repeat,
+                         in_menu_bar ? KeyPress::Where::MenuBar : KeyPress::Where::Table};
+    switch (midend_.Key(press)) {
+        case Verdict::Pass:
+            return KeyOutcome::Browser;
+        case Verdict::Drop:
+        case Verdict::Done:
+            return KeyOutcome::Taken;
+        case Verdict::OpenMenuBar:
             porukamin_page_toggle_menu_bar();
-            return true;
+            return KeyOutcome::Taken;
+        case Verdict::AnswerMessage:
+            return KeyOutcome::AnswerMessage;
     }
-    RefreshRing();
-    return true;
+    return KeyOutcome::Taken;
 }
 
 void WebGame::OnUnload() {
@@ -162,22 +101,17 @@ void WebGame::OnUnload() {
 
 // 終了 and the page's end: the game stops at once, with nothing after it.
 void WebGame::End() {
-    if (ended_) {
+    if (midend_.Closed()) {
         return;
     }
-    ended_ = true;
-    game_->OnUnload();
+    midend_.Close();
     porukamin_page_show_ring(0, 0);
     porukamin_page_show_ended();
 }
 
-void WebGame::RefreshRing() {
-    if (!keys_ || ended_) {
-        return;
-    }
-    keys_->Refresh();
-    const std::optional<int> ring = keys_->RingPlace();
-    porukamin_page_show_ring(ring.value_or(0), keys_->GuessAwaited() ? 1 : 0);
+void WebGame::ShowRing() {
+    const std::optional<int> ring = midend_.RingPlace();
+    porukamin_page_show_ring(ring.value_or(0), midend_.GuessAwaited() ? 1 : 0);
 }
 
 }  // namespace porukamin::web

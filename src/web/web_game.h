@@ -1,28 +1,32 @@
 #pragma once
 
-// The game on the page: the core behind the page's front end, the trace when
-// the page asks for it, and the keyboard rules. The page's script calls in
-// here for every command, click and key; while a chain runs, everything but
-// 終了 is dropped.
+// The game on the page: the page's front end behind the shared midend,
+// which builds the chain (with the trace when the page asks for it) and
+// decides whether each input counts. This file only turns the page's events
+// (KeyboardEvent.key, the control names of its menu) into the midend's terms
+// and the midend's answers into the page's.
 
-#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "game/game.h"
 #include "shared/keyboard_rules.h"
-#include "shared/tracing_frontend.h"
-#include "shared/wait_watching_frontend.h"
+#include "shared/midend.h"
 #include "web/web_frontend.h"
 
 namespace porukamin::web {
 
-// The menu commands that are no settings item.
-enum class Command : int { Start = 0, Exit, HowToPlay, Version };
-
 // The game's key for a key of the page (KeyboardEvent.key), if it is one;
-// digit is set for the digit keys.
-std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, int& digit);
+// digit is set for the digit keys. A key with Ctrl, Alt or Meta held is the
+// browser's.
+std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified, int& digit);
+
+// What the page does with a key once the game had it; the numbers are the
+// page script's (page.js).
+enum class KeyOutcome : int {
+    Browser = 0,        // leave it to the browser
+    Taken = 1,          // keep it from the browser
+    AnswerMessage = 2,  // keep it from the browser and close the open message
+};
 
 class WebGame {
   public:
@@ -31,32 +35,28 @@ class WebGame {
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    void OnCommand(Command command);
-    void OnSettingsItem(SettingsMenu menu, int index);
     // A menu bar entry or menu item of the page, by its id (the control
     // names: "mnuSTART", "mnuMAI2", ...); an id of no command is ignored.
     void OnMenuItem(std::string_view id);
     void OnPlaceClick(int position);
     void OnMouseDown();
-    // A key on the table; says whether the page must leave it to the browser.
-    bool OnKey(std::string_view key, bool shift, bool repeat);
+    // A key that went down (or repeated); in_menu_bar while the keyboard
+    // walks the menu bar.
+    KeyOutcome OnKey(std::string_view key, bool shift, bool modified, bool repeat,
+                     bool in_menu_bar);
     void OnWaitEnded(int wait) { page_.WaitEnded(wait); }
     // The page is going away.
     void OnUnload();
 
-    bool Busy() const { return game_->Busy(); }
-    bool Ended() const { return ended_; }
+    bool TakesInput() const { return midend_.TakesInput(); }
+    bool Ended() const { return midend_.Closed(); }
 
   private:
     void End();
-    void RefreshRing();
+    void ShowRing();
 
-    bool ended_ = false;
     WebFrontend page_;
-    WaitWatchingFrontend waits_;
-    std::unique_ptr<TracingFrontend> tracing_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<KeyboardRules> keys_;
+    Midend midend_;
 };
 
 }  // namespace porukamin::web

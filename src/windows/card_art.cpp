@@ -1,38 +1,16 @@
 #include "windows/card_art.h"
 
-#include <wincodec.h>
-
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "shared/card_art.h"
 #include "windows/card_art_resources.h"
-#include "windows/late_libraries.h"
+#include "windows/png_image.h"
 
 namespace porukamin::win {
 
 namespace {
-
-// A COM interface pointer that releases what it holds.
-template <typename Interface>
-class Com {
-  public:
-    Com() = default;
-    ~Com() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-        }
-    }
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-
-  private:
-    Interface* pointer_ = nullptr;
-};
 
 // The build renders each scale's pictures at the card's size there.
 constexpr bool RenderedAtCardSize() {
@@ -58,55 +36,20 @@ std::size_t ScaleFor(UINT dpi) {
     return art::kScales.size() - 1;
 }
 
-IWICImagingFactory* Factory() {
-    static IWICImagingFactory* factory = [] {
-        IWICImagingFactory* made = nullptr;
-        late::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_PPV_ARGS(&made));
-        return made;
-    }();
-    return factory;
-}
-
-// The frame of a PNG resource, converted to premultiplied BGRA and scaled to
-// size; false where any step fails.
+// A PNG resource of the program, decoded at size; none where any step fails.
 HBITMAP Decode(int resource, SIZE size) {
-    IWICImagingFactory* factory = Factory();
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10));
     HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
-    void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (factory == nullptr || bytes == nullptr) {
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) {
         return nullptr;
     }
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
-    Com<IWICFormatConverter> converter;
-    Com<IWICBitmapScaler> scaler;
-    if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(bytes),
-                                            SizeofResource(nullptr, found))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                                WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())) ||
-        FAILED(factory->CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
-                                     WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom))) {
+    std::optional<PixelImage> image = DecodePng(bytes, SizeofResource(nullptr, found));
+    if (!image) {
         return nullptr;
     }
-    IWICBitmapSource* source = converter.get();
-    UINT width = 0;
-    UINT height = 0;
-    converter->GetSize(&width, &height);
-    if (width != static_cast<UINT>(size.cx) || height != static_cast<UINT>(size.cy)) {
-        if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-            FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(size.cx),
-                                      static_cast<UINT>(size.cy),
-                                      WICBitmapInterpolationModeFant))) {
-            return nullptr;
-        }
-        source = scaler.get();
+    if (image->width != size.cx || image->height != size.cy) {
+        image = Resized(*image, size.cx, size.cy);
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -117,14 +60,8 @@ HBITMAP Decode(int resource, SIZE size) {
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (bitmap == nullptr) {
-        return nullptr;
-    }
-    const UINT stride = static_cast<UINT>(size.cx) * 4;
-    if (FAILED(source->CopyPixels(nullptr, stride, stride * static_cast<UINT>(size.cy),
-                                  static_cast<BYTE*>(pixels)))) {
-        DeleteObject(bitmap);
-        return nullptr;
+    if (bitmap != nullptr) {
+        std::memcpy(pixels, image->bgra.data(), image->bgra.size());
     }
     return bitmap;
 }

@@ -67,13 +67,17 @@ void StartCommonControls() {
 
 }  // namespace
 
+void LoadMultimedia() {
+    PlaySoundAddress();
+    TimeBeginPeriodAddress();
+    TimeEndPeriodAddress();
+}
+
 void LoadAll() {
     StartCommonControls();
     CoInitializeExAddress();
     CoCreateInstanceAddress();
-    PlaySoundAddress();
-    TimeBeginPeriodAddress();
-    TimeEndPeriodAddress();
+    LoadMultimedia();
 }
 
 HRESULT CoInitializeEx(void* reserved, DWORD flags) {

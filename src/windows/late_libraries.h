@@ -2,10 +2,10 @@
 
 // The system libraries the first frame does without, loaded when they are
 // first wanted (LoadLibraryW and GetProcAddress) rather than at the
-// program's start: COM (ole32, and through it the imaging and accessibility
-// services), the multimedia library (winmm: the cues, the timer resolution)
-// and the common controls (comctl32: the message box's button in the look
-// of the system). Loading them costs Wine more than the whole window does.
+// program's start: COM (ole32, and through it the accessibility services,
+// once an accessibility tool asks for them), the multimedia library (winmm: the cues, the timer
+// resolution) and the common controls (comctl32: the message box's button in the look of the
+// system). Loading them costs Wine more than the whole window does.
 //
 // Each call below does what the function of the same name does; where its
 // library or the function cannot be had, it fails as the comment says and
@@ -20,6 +20,8 @@ namespace porukamin::win::late {
 // Loads every library below and sets the common controls up (what
 // InitCommonControlsEx with the standard classes does), once.
 void LoadAll();
+// Loads the multimedia library alone, once.
+void LoadMultimedia();
 
 // E_NOTIMPL without ole32.
 HRESULT CoInitializeEx(void* reserved, DWORD flags);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "shared/trace_lines.h"
-#include "shared/tracing_frontend.h"
 
 namespace porukamin::win {
 
@@ -34,7 +33,7 @@ double SecondsSinceStart() {
 void WriteLine(const std::string& line) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f ", SecondsSinceStart());
-    const std::string text = stamp + TraceText(line) + "\n";
+    const std::string text = stamp + std::string("porukamin.trace: ") + trace::LogText(line) + "\n";
     // Unbuffered: each line is out as soon as it is written.
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error == nullptr || error == INVALID_HANDLE_VALUE) {
@@ -43,8 +42,6 @@ void WriteLine(const std::string& line) {
     DWORD written = 0;
     WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
-
-}  // namespace
 
 bool TraceRequested() {
     const DWORD length = GetEnvironmentVariableW(kRulesVariable.data(), nullptr, 0);
@@ -56,15 +53,13 @@ bool TraceRequested() {
     return rules.find(kTraceRule) != std::wstring::npos;
 }
 
-std::string TraceText(const std::string& line) {
-    return "porukamin.trace: " + trace::LogText(line);
-}
+}  // namespace
 
-std::unique_ptr<Frontend> TracedFrontend(Frontend& inner) {
+std::function<void(const std::string& line)> TraceSink() {
     if (!TraceRequested()) {
-        return nullptr;
+        return {};
     }
-    return std::make_unique<TracingFrontend>(inner, WriteLine);
+    return WriteLine;
 }
 
 }  // namespace porukamin::win

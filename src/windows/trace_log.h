@@ -4,25 +4,16 @@
 // on its front end, when QT_LOGGING_RULES switches on porukamin.trace.debug
 // (the same switch as on Linux), e.g.
 //   1.234 porukamin.trace: Pic1 P08
-// A message's line breaks are written as the four characters \r\n.
+// A message's line breaks are written as the four characters \r\n. The
+// midend adds "wait over" as each pause or message ends.
 
-#include <memory>
+#include <functional>
 #include <string>
-
-namespace porukamin {
-class Frontend;
-}
 
 namespace porukamin::win {
 
-// Whether the environment asks for the trace.
-bool TraceRequested();
-
-// inner wrapped in a front end that traces every call, where the trace is
-// asked for; otherwise nothing, and inner is used as it is.
-std::unique_ptr<Frontend> TracedFrontend(Frontend& inner);
-
-// One trace line as it is written, without the time stamp.
-std::string TraceText(const std::string& line);
+// Writes each line given to it on the standard error, with its time stamp;
+// none where the environment does not ask for the trace.
+std::function<void(const std::string& line)> TraceSink();
 
 }  // namespace porukamin::win

@@ -6,9 +6,10 @@
 
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
-#include "windows/game_window.h"
+#include "windows/menu_bar.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
+#include "windows/table_view.h"
 
 namespace porukamin::win {
 
@@ -36,35 +37,27 @@ KeptInSight InSight(HWND window) {
 
 }  // namespace
 
-WindowFrontend::WindowFrontend(GameWindow& window, PauseTimers& timers, CueSound& sound)
-    : window_(window), timers_(timers), sound_(sound) {}
+WindowFrontend::WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound)
+    : table_(table), timers_(timers), sound_(sound) {}
 
 void WindowFrontend::SetPicture(Place place, Stock look) {
-    window_.ShowPicture(place, look);
+    table_.ShowPicture(place, look);
 }
 
 void WindowFrontend::SetCounterText(Counter counter, std::string_view text) {
-    window_.SetLabelText(ids::Of(counter), text);
+    table_.SetLabelText(ids::Of(counter), text);
 }
 
 void WindowFrontend::SetPromptVisible(bool visible) {
-    window_.ShowPrompt(visible);
+    table_.ShowPrompt(visible);
 }
 
-// The menu bar's entries stand in the order of Menu.
 void WindowFrontend::SetMenuEnabled(Menu menu, bool enabled) {
-    HMENU bar = GetMenu(window_.Handle());
-    EnableMenuItem(bar, static_cast<UINT>(menu),
-                   MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
-    DrawMenuBar(window_.Handle());
+    EnableMenu(table_.Window(), menu, enabled);
 }
 
 void WindowFrontend::SetChecked(SettingsMenu array, int index, bool checked) {
-    if (index < 0 || index >= ItemCount(array)) {
-        return;
-    }
-    CheckMenuItem(GetMenu(window_.Handle()), static_cast<UINT>(ids::Of(array, index)),
-                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    CheckItem(table_.Window(), array, index, checked);
 }
 
 void WindowFrontend::PlayCue(Cue cue) {
@@ -77,13 +70,13 @@ void WindowFrontend::StopSound() {
 
 std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
     // What the game changed is on the screen before the pause can end.
-    window_.PaintNow();
+    table_.PaintNow();
     return timers_.StartPause(ms, std::move(resume));
 }
 
 std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
-    window_.PaintNow();
-    return ShowMessage(window_.Handle(), InSight(window_.Handle()), text, std::move(resume));
+    table_.PaintNow();
+    return ShowMessage(table_.Window(), InSight(table_.Window()), text, std::move(resume));
 }
 
 void WindowFrontend::Reseed() {
@@ -94,8 +87,11 @@ double WindowFrontend::NextRandom() {
     return random_.Next();
 }
 
+// The window closes once: a second request finds it closing, or gone.
 void WindowFrontend::CloseWindow() {
-    window_.Close();
+    if (IsWindow(table_.Window())) {
+        SendMessageW(table_.Window(), WM_CLOSE, 0, 0);
+    }
 }
 
 }  // namespace porukamin::win

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game core's view of the Windows program: pictures, captions, menus,
-// sound, pauses, messages and the random source.
+// sound, pauses, messages and the random source. It draws on the table
+// and the menu bar of the game window, and asks the window to close.
 
 #include "game/frontend.h"
 #include "shared/clock_random.h"
@@ -9,12 +10,12 @@
 namespace porukamin::win {
 
 class CueSound;
-class GameWindow;
 class PauseTimers;
+class TableView;
 
 class WindowFrontend final : public Frontend {
   public:
-    WindowFrontend(GameWindow& window, PauseTimers& timers, CueSound& sound);
+    WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound);
 
     void SetPicture(Place place, Stock look) override;
     void SetCounterText(Counter counter, std::string_view text) override;
@@ -34,7 +35,7 @@ class WindowFrontend final : public Frontend {
     void CloseWindow() override;
 
   private:
-    GameWindow& window_;
+    TableView& table_;
     PauseTimers& timers_;
     CueSound& sound_;
     ClockRandom random_;

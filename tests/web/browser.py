@@ -30,14 +30,17 @@ def chromium_path():
 class Browser:
     """One Chromium process with its own profile, and its DevTools pipe."""
 
-    def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=()):
+    def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=(),
+                 muted=True):
         self.artefacts = artefacts
         self.name = name
         self._profile = tempfile.mkdtemp(prefix="porukamin-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe", f"--user-data-dir={self._profile}",
-                 f"--window-size={width},{height}", "--mute-audio", *extra_flags]
+                 f"--window-size={width},{height}", *extra_flags]
+        if muted:
+            flags.append("--mute-audio")
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         # The browser reads commands from its fd 3 and writes answers to its fd 4.

@@ -37,8 +37,11 @@ _KEYS = {
     "Home": ("Home", "Home", 36, ""),
     "End": ("End", "End", 35, ""),
 }
-for _digit in "12345":
+_KEYS["plus"] = ("=", "Equal", 187, "=")  # the + of a US keyboard, unshifted
+_KEYS["minus"] = ("-", "Minus", 189, "-")
+for _digit in "012345":
     _KEYS[_digit] = (_digit, f"Digit{_digit}", 48 + int(_digit), _digit)
+for _digit in "12345":
     _KEYS[f"KP_{_digit}"] = (_digit, f"Numpad{_digit}", 96 + int(_digit), _digit)
 _MODIFIERS = {"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}
 
@@ -228,22 +231,43 @@ class Page:
         """Presses and releases each key; a name may carry modifiers
         ("Shift+Tab")."""
         for name in names:
-            *mods, base = name.split("+")
-            key, code, vk, text = _KEYS[base]
-            modifiers = sum(_MODIFIERS[m] for m in mods)
-            if base == "Alt":
-                modifiers |= _MODIFIERS["Alt"]
-            down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                    "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk,
-                    "modifiers": modifiers}
-            if text:
-                down.update(text=text, unmodifiedText=text)
-            self.send("Input.dispatchKeyEvent", down)
-            self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                                 "windowsVirtualKeyCode": vk,
-                                                 "nativeVirtualKeyCode": vk,
-                                                 "modifiers": modifiers & ~_MODIFIERS["Alt"]
-                                                 if base == "Alt" else modifiers})
+            self.key_down(name)
+            self.key_up(name)
+
+    def key_down(self, name, repeat=False):
+        """The key goes down, or repeats as the keyboard repeats a key held
+        down (the event's autoRepeat, the page's KeyboardEvent.repeat)."""
+        key, code, vk, text, modifiers = _key(name)
+        if name.split("+")[-1] == "Alt":
+            modifiers |= _MODIFIERS["Alt"]
+        # With Ctrl, Alt or Meta a key types nothing.
+        typed = text and not modifiers & ~_MODIFIERS["Shift"]
+        down = {"type": "keyDown" if typed else "rawKeyDown", "key": key, "code": code,
+                "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "modifiers": modifiers,
+                "autoRepeat": repeat}
+        if typed:
+            down.update(text=text, unmodifiedText=text)
+        self.send("Input.dispatchKeyEvent", down)
+
+    def key_up(self, name):
+        key, code, vk, _, modifiers = _key(name)
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                             "windowsVirtualKeyCode": vk,
+                                             "nativeVirtualKeyCode": vk, "modifiers": modifiers})
+
+    def hold(self, name, seconds, every=0.033, until=None):
+        """Holds the key down for seconds (or until until() holds), with the
+        keyboard's repeats every so often, then lets it go; returns how many
+        repeats were sent."""
+        self.key_down(name)
+        repeats = 0
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and not (until and until()):
+            time.sleep(every)
+            self.key_down(name, repeat=True)
+            repeats += 1
+        self.key_up(name)
+        return repeats
 
     def screenshot(self, path, clip=None, scale=1):
         params = {"format": "png", "captureBeyondViewport": False}
@@ -253,6 +277,12 @@ class Page:
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
         return path
+
+
+def _key(name):
+    *mods, base = name.split("+")
+    key, code, vk, text = _KEYS[base]
+    return key, code, vk, text, sum(_MODIFIERS[m] for m in mods)
 
 
 _STATE_SCRIPT = r"""(() => {
@@ -265,6 +295,7 @@ _STATE_SCRIPT = r"""(() => {
     places[k] = e ? e.getAttribute('aria-label') : null;
   }
   const dialog = document.getElementById('message');
+  const active = document.activeElement;
   const menus = {};
   for (const e of document.querySelectorAll('[role=menuitem],[role=menuitemradio]')) {
     menus[e.id] = {checked: e.getAttribute('aria-checked'),
@@ -272,7 +303,6 @@ _STATE_SCRIPT = r"""(() => {
                    text: e.innerText};
   }
   const ended = document.getElementById('ended');
-  const active = document.activeElement;
   return {
     places,
     mes: shown(document.getElementById('mes')) ? text('mes') : null,
@@ -281,8 +311,7 @@ _STATE_SCRIPT = r"""(() => {
                                       characters: document.getElementById('message-text')
                                         .textContent.replace(/\n/g, ''),
                                       ok: text('message-ok'),
-                                      modal: dialog.matches(':modal') ||
-                                             dialog.getAttribute('aria-modal') === 'true'}
+                                      keyboard: dialog.contains(active)}
                                    : null,
     ended: shown(ended),
     restart: shown(document.getElementById('restart')),

@@ -30,10 +30,11 @@ CHANGED = {
 
 def box_of(text):
     """What the page shows of a message box: its lines as laid out (a line of
-    one space shows empty), every character of its text, one OK button."""
+    one space shows empty), every character of its text, one OK button, and
+    the keyboard in the box."""
     lines = "\n".join("" if not line.strip() else line for line in text.split("\n"))
     return {"title": TITLE, "text": lines, "characters": text.replace("\n", ""), "ok": "OK",
-            "modal": True}
+            "keyboard": True}
 
 
 def place_name(place, what):

@@ -4,7 +4,9 @@ a screen reader: every place named as on the desktop ("場所 n：…",
 "探すカード：…"), a face-down card never told by its face anywhere in the
 tree, the menu bar as a menubar with its entries, the settings items as
 radio items with their checked state, and the disabled entries during a
-series. The help and version messages' texts, exact. Without ?trace the
+series. Under the memorise message the dealt cards are told by their faces
+and as unavailable, as the table takes no input then. The help and
+version messages' texts, exact. Without ?trace the
 page writes nothing to the console."""
 
 import re
@@ -104,6 +106,18 @@ def check_places(page, looks, what):
                                    f"which no place shows (places: {looks})")
 
 
+def check_operable(page, operable, what):
+    """The table's places are buttons, told as unavailable while they take
+    no click (a message is open), and still in the tree."""
+    tree = Tree(page, [f"#Pic{k}" for k in range(1, 6)], what)
+    for k in range(1, 6):
+        node = tree.node(f"#Pic{k}")
+        require(role(node) == "button", f"{what}: #Pic{k} is told as {role(node)}")
+        require(bool(prop(node, "disabled")) != operable,
+                f"{what}: #Pic{k} disabled is {prop(node, 'disabled')}, "
+                f"expected {not operable}")
+
+
 def check_box(page, text):
     """A message box is told as a dialog titled by the game's name, its text
     as its description, with its OK button."""
@@ -191,16 +205,37 @@ def body(args):
         memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
         page.wait_until("document.getElementById('message').open", "the memorise box")
         check_box(page, MEMORISE_TEXT)
+        # The cards to memorise stay readable, each by its face, but take
+        # no input while the message is open.
+        faces = player.dealt(start)
+        check_places(page, {0: EMPTY, **{k: face_name(faces[k], player.faces) if k <= 3 else EMPTY
+                                         for k in range(1, 6)}}, "under the memorise message")
+        check_operable(page, False, "under the memorise message")
         player.answer(MEMORISE_TEXT, memorise)
         # Face down and moving: only backs and empty places are told, at any moment.
         shuffle = page.wait_line("reseed", memorise, 10)
-        while "prompt shown" not in page.lines()[shuffle:]:
-            check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
-                         "during the shuffle")
+        # Until the target is drawn. A reading of the tree may come after the
+        # target's picture and before its trace line has reached the test:
+        # a face of the target is then told only if the line follows soon.
+        def drawn():
+            return any(t.startswith("Pic0 P") and t != "Pic0 P07" for t in page.lines()[shuffle:])
+
+        while not drawn():
+            try:
+                check_places(page, {0: {EMPTY}, **{k: {BACK, EMPTY} for k in range(1, 6)}},
+                             "during the shuffle")
+            except Failure:
+                try:
+                    page.browser.wait_for(drawn, "the target's trace line", 2)
+                except Failure:
+                    pass
+                if not drawn():
+                    raise
         chance, _ = player.await_guess(start, 1)
         target = face_name(chance.target, player.faces)
         looks = {0: target, **{k: BACK if k <= 3 else EMPTY for k in range(1, 6)}}
         check_places(page, looks, "awaiting the guess")
+        check_operable(page, True, "awaiting the guess")
         check_entries(page, {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"}, "during a series")
         check_submenu(page, "mnuHELP", None, "during a series")
         # A miss turns one card up: it alone is told by its face.

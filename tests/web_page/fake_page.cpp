@@ -104,6 +104,7 @@ void porukamin_page_show_ended() {
     Page().ended = true;
 }
 void porukamin_page_preload(const char* /*art*/) {}
+void porukamin_page_load_cue(const char* /*file*/) {}
 void porukamin_page_trace(const char* line) {
     Page().trace.emplace_back(line);
 }

@@ -54,17 +54,22 @@ class WebGameTest : public ::testing::Test {
         return n;
     }
 
-    // Everything a player can do but 終了.
+    KeyOutcome Key(const char* key, bool repeat = false, bool shift = false,
+                   bool modified = false) {
+        return game_->OnKey(key, shift, modified, repeat, false);
+    }
+
+    // Everything a player can do but 終了 and answering a message.
     void TryEverything() {
-        EXPECT_TRUE(game_->OnKey("1", false, false));
-        EXPECT_TRUE(game_->OnKey("F2", false, false));
-        EXPECT_TRUE(game_->OnKey("F10", false, false));
-        EXPECT_TRUE(game_->OnKey("Enter", false, false));
+        for (const char* key : {"1", "F2", "F10", "Tab"}) {
+            EXPECT_EQ(Key(key), KeyOutcome::Taken) << key;
+        }
+        EXPECT_EQ(Key("Enter", true), KeyOutcome::Taken);
         game_->OnMouseDown();
         game_->OnPlaceClick(2);
-        game_->OnCommand(Command::Start);
-        game_->OnCommand(Command::HowToPlay);
-        game_->OnSettingsItem(SettingsMenu::Speed, 2);
+        game_->OnMenuItem("mnuSTART");
+        game_->OnMenuItem("mnuASOBI");
+        game_->OnMenuItem("mnuSOKU2");
     }
 
     std::unique_ptr<WebGame> game_;
@@ -76,6 +81,7 @@ TEST(PageKeys, AreTheDesktopsKeys) {
         bool shift;
         std::optional<GameKey> game_key;
         int digit;
+        bool modified = false;
     };
     const Case cases[] = {
         {"F2", false, GameKey::StartCommand, 0},
@@ -94,12 +100,16 @@ TEST(PageKeys, AreTheDesktopsKeys) {
         {"Enter", false, GameKey::Choose, 0},
         {"a", false, std::nullopt, 0},
         {"F5", false, std::nullopt, 0},
-        {"Escape", false, std::nullopt, 0},
+        {"Escape", false, GameKey::Dismiss, 0},
         {"12", false, std::nullopt, 0},
+        // With Ctrl, Alt or Meta a key is the browser's (its zoom, say).
+        {"Enter", false, std::nullopt, 0, true},
+        {"1", false, std::nullopt, 0, true},
+        {"Tab", true, std::nullopt, 0, true},
     };
     for (const Case& c : cases) {
         int digit = -1;
-        EXPECT_EQ(GameKeyOf(c.key, c.shift, digit), c.game_key) << '"' << c.key << '"';
+        EXPECT_EQ(GameKeyOf(c.key, c.shift, c.modified, digit), c.game_key) << '"' << c.key << '"';
         EXPECT_EQ(digit, c.digit) << '"' << c.key << '"';
     }
 }
@@ -143,7 +153,7 @@ TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
 
 TEST_F(WebGameTest, DropsInputDuringAChainAndKeepsNoneForLater) {
     Load();
-    game_->OnCommand(Command::Start);
+    game_->OnMenuItem("mnuSTART");
     ASSERT_FALSE(Page().pauses.empty());
     Page().calls.clear();
     const std::size_t traced = Page().trace.size();
@@ -194,10 +204,10 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
         SCOPED_TRACE(moment.name);
         ResetPage();
         Load();
-        game_->OnCommand(Command::Start);
+        game_->OnMenuItem("mnuSTART");
         ASSERT_TRUE(moment.reach(*this));
 
-        game_->OnCommand(Command::Exit);
+        game_->OnMenuItem("mnuEND");
         EXPECT_TRUE(Page().ended);
         EXPECT_TRUE(Page().pauses.empty());
         EXPECT_FALSE(Page().message.has_value());
@@ -213,7 +223,7 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
             game_->OnWaitEnded(wait);
         }
         TryEverything();
-        game_->OnCommand(Command::Exit);
+        game_->OnMenuItem("mnuEND");
         EXPECT_TRUE(Page().calls.empty());
         EXPECT_EQ(Page().trace.size(), traced);
     }
@@ -223,11 +233,11 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     Load(false);
     const FakePage fresh = Page();
 
-    game_->OnSettingsItem(SettingsMenu::CardCount, 2);
+    game_->OnMenuItem("mnuMAI2");
     ASSERT_TRUE(RunUntil([] { return !MessageOpen(); }));
-    game_->OnCommand(Command::Start);
+    game_->OnMenuItem("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
-    game_->OnCommand(Command::Exit);
+    game_->OnMenuItem("mnuEND");
     ASSERT_FALSE(Page().ShowsTheSameAs(fresh));
 
     game_.reset();
@@ -237,7 +247,7 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     EXPECT_FALSE(Page().message.has_value());
 
     // And it plays with the settings of a fresh load: three cards.
-    game_->OnCommand(Command::Start);
+    game_->OnMenuItem("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().art[3], "art/back.svg");
     EXPECT_EQ(Page().art[4], "");
@@ -245,14 +255,14 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
 
 TEST_F(WebGameTest, TracesOnlyWhenAskedWithLineBreaksSpelledOut) {
     Load(false);
-    game_->OnCommand(Command::Version);
+    game_->OnMenuItem("mnuVER");
     EXPECT_TRUE(MessageOpen());
     EXPECT_TRUE(Page().trace.empty());
 
     game_.reset();
     ResetPage();
     Load(true);
-    game_->OnCommand(Command::HowToPlay);
+    game_->OnMenuItem("mnuASOBI");
     ASSERT_EQ(Page().trace.size(), 2U);
     EXPECT_EQ(Page().trace[0], "prompt hidden");
     EXPECT_EQ(Page().trace[1].rfind("message ☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆\\r\\n \\r\\nまず、", 0), 0U)
@@ -264,22 +274,77 @@ TEST_F(WebGameTest, TracesOnlyWhenAskedWithLineBreaksSpelledOut) {
 
 TEST_F(WebGameTest, KeysPlayWithTheRingAndAClickHidesIt) {
     Load();
-    EXPECT_FALSE(game_->OnKey("a", false, false));
-    EXPECT_TRUE(game_->OnKey("F10", false, false));
+    EXPECT_EQ(Key("a"), KeyOutcome::Browser);
+    EXPECT_EQ(Key("Escape"), KeyOutcome::Browser);
+    EXPECT_EQ(Key("F10"), KeyOutcome::Taken);
     EXPECT_EQ(Page().menu_bar_toggles, 1);
+    // In the menu bar the bar walks itself; F10 leaves it.
+    EXPECT_EQ(game_->OnKey("ArrowRight", false, false, false, true), KeyOutcome::Browser);
+    EXPECT_EQ(game_->OnKey("F10", false, false, false, true), KeyOutcome::Taken);
+    EXPECT_EQ(Page().menu_bar_toggles, 2);
 
-    EXPECT_TRUE(game_->OnKey("F2", false, false));
-    EXPECT_TRUE(game_->Busy());
+    EXPECT_EQ(Key("F2"), KeyOutcome::Taken);
+    EXPECT_FALSE(game_->TakesInput());
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().ring, 1);
-    EXPECT_TRUE(game_->OnKey("ArrowRight", false, false));
+    EXPECT_EQ(Key("ArrowRight"), KeyOutcome::Taken);
     EXPECT_EQ(Page().ring, 2);
     game_->OnMouseDown();
     EXPECT_EQ(Page().ring, 0);
 
-    EXPECT_TRUE(game_->OnKey("3", false, false));
+    // F2 while the guess is awaited deals nothing.
+    const std::size_t traced = Page().trace.size();
+    EXPECT_EQ(Key("F2"), KeyOutcome::Taken);
+    EXPECT_EQ(Page().trace.size(), traced);
+
+    EXPECT_EQ(Key("3"), KeyOutcome::Taken);
     EXPECT_TRUE(MessageOpen());
     EXPECT_NE(Page().art[3], "art/back.svg");
+}
+
+// While a message is open every key goes to the game: a fresh press of
+// Return, Space or Escape answers it, once; a repeat or any other key of the
+// game is kept from the browser (and from the box's button), and a key with
+// Ctrl stays the browser's.
+TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
+    struct Case {
+        const char* key;
+        bool repeat;
+        bool shift;
+        bool modified;
+        KeyOutcome outcome;
+    };
+    const Case refused[] = {
+        {"Enter", true, false, false, KeyOutcome::Taken},
+        {" ", true, false, false, KeyOutcome::Taken},
+        {"Escape", true, false, false, KeyOutcome::Taken},
+        {"Tab", false, true, false, KeyOutcome::Taken},
+        {"Tab", false, false, false, KeyOutcome::Taken},
+        {"F2", false, false, false, KeyOutcome::Taken},
+        {"2", false, false, false, KeyOutcome::Taken},
+        {"F10", false, false, false, KeyOutcome::Taken},
+        {"=", false, false, true, KeyOutcome::Browser},
+        {"-", false, false, true, KeyOutcome::Browser},
+        {"0", false, false, true, KeyOutcome::Browser},
+        {"Enter", false, false, true, KeyOutcome::Browser},
+        {"a", false, false, false, KeyOutcome::Browser},
+    };
+    for (const char* answer : {"Enter", " ", "Escape"}) {
+        SCOPED_TRACE(answer);
+        ResetPage();
+        Load();
+        game_->OnMenuItem("mnuVER");
+        ASSERT_TRUE(MessageOpen());
+        for (const Case& c : refused) {
+            EXPECT_EQ(Key(c.key, c.repeat, c.shift, c.modified), c.outcome)
+                << '"' << c.key << '"' << (c.repeat ? " repeat" : "");
+        }
+        EXPECT_TRUE(MessageOpen());
+        EXPECT_EQ(Page().menu_bar_toggles, 0);
+        EXPECT_EQ(Key(answer), KeyOutcome::AnswerMessage);
+        // A second press before the box closed answers nothing more.
+        EXPECT_EQ(Key(answer), KeyOutcome::Taken);
+    }
 }
 
 }  // namespace

@@ -18,24 +18,34 @@ Q_LOGGING_CATEGORY(lcSound, kSoundLogCategory, QtInfoMsg)
 
 }  // namespace
 
-ModuleCuePlayer::ModuleCuePlayer(QString cue_folder, QString module_path)
-    : cue_folder_(std::move(cue_folder)), module_path_(std::move(module_path)) {}
+ModuleCuePlayer::ModuleCuePlayer(QString cue_folder, QStringList module_paths)
+    : cue_folder_(std::move(cue_folder)), module_paths_(std::move(module_paths)) {}
 
 void ModuleCuePlayer::Preload() {
     if (tried_) {
         return;
     }
     tried_ = true;
-    // The module stays loaded for the life of the process, even after this
-    // QLibrary is gone: the player's code and SDL's threads live in it.
-    QLibrary module(module_path_);
-    const auto make = reinterpret_cast<SoundModuleFactory>(module.resolve(kSoundModuleFactory));
-    if (make == nullptr) {
-        qCDebug(lcSound) << "silent: no sound module:" << module.errorString();
-        return;
+    for (const QString& path : module_paths_) {
+        // A module stays loaded for the life of the process, even after this
+        // QLibrary is gone (and even when it made no player): the player's
+        // code and its library's threads live in it.
+        QLibrary module(path);
+        const auto make = reinterpret_cast<SoundModuleFactory>(module.resolve(kSoundModuleFactory));
+        if (make == nullptr) {
+            qCDebug(lcSound) << "no sound module:" << module.errorString();
+            continue;
+        }
+        player_.reset(make(cue_folder_));
+        if (player_) {
+            qCDebug(lcSound) << "sound through" << path;
+            loaded_module_ = path;
+            player_->Preload();
+            return;
+        }
+        qCDebug(lcSound) << path << "cannot play here";
     }
-    player_.reset(make(cue_folder_));
-    player_->Preload();
+    qCDebug(lcSound) << "silent: no sound module plays";
 }
 
 void ModuleCuePlayer::Play(Cue cue) {
@@ -51,10 +61,17 @@ void ModuleCuePlayer::Stop() {
     }
 }
 
+QStringList SoundModulePaths() {
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString sdl = folder.filePath(QStringLiteral(PORUKAMIN_SDL_SOUND_MODULE_FILE));
+    if (qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) {
+        return {sdl};
+    }
+    return {folder.filePath(QStringLiteral(PORUKAMIN_SOUND_MODULE_FILE)), sdl};
+}
+
 std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder) {
-    const QString module_path = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath(QStringLiteral(PORUKAMIN_SOUND_MODULE_FILE));
-    return std::make_unique<ModuleCuePlayer>(folder, module_path);
+    return std::make_unique<ModuleCuePlayer>(folder, SoundModulePaths());
 }
 
 }  // namespace porukamin

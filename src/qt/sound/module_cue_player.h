@@ -1,10 +1,12 @@
 #pragma once
 
-// The game's cue player: it opens the sound module on demand, the first time
+// The game's cue player: it opens a sound module on demand, the first time
 // a cue is needed, and hands every call to the player the module makes.
-// Without the module, or with one that lacks the factory, it is silent.
+// Of several modules, the first that makes a player is taken. Without any,
+// or with ones that lack the factory, it is silent.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "qt/sound/cue_player.h"
@@ -13,22 +15,30 @@ namespace porukamin {
 
 class ModuleCuePlayer final : public CuePlayer {
   public:
-    // Neither the module at module_path nor the cue folder is touched
+    // Neither the modules at module_paths nor the cue folder are touched
     // before the first Preload or Play.
-    ModuleCuePlayer(QString cue_folder, QString module_path);
+    ModuleCuePlayer(QString cue_folder, QStringList module_paths);
 
     void Preload() override;
     void Play(Cue cue) override;
     void Stop() override;
 
-    // Whether the module was opened and made its player.
+    // Whether a module was opened and made its player.
     bool Loaded() const { return player_ != nullptr; }
+    // The path of the module whose player plays; empty when none.
+    QString LoadedModule() const { return loaded_module_; }
 
   private:
     const QString cue_folder_;
-    const QString module_path_;
+    const QStringList module_paths_;
     bool tried_ = false;
+    QString loaded_module_;
     std::unique_ptr<CuePlayer> player_;
 };
+
+// The modules beside the program, in the order they are tried: the sound
+// server's first, then SDL's. A player who names an SDL driver
+// (SDL_AUDIODRIVER) gets SDL's alone.
+QStringList SoundModulePaths();
 
 }  // namespace porukamin

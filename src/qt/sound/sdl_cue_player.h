@@ -1,17 +1,20 @@
 #pragma once
 
-// The cue player inside the sound module: SDL's own audio, one device that
-// plays one cue at a time. A new cue replaces the one playing.
+// The cue player of the SDL sound module, for where no sound server answers
+// (the server's player is pulse_cue_player.h): SDL's own audio, one device
+// that plays one cue at a time. A new cue replaces the one playing.
 //
 // The device opens with the cues and stays open, so that a cue after any
-// silence starts as promptly as one in a quick run: a stream that was closed
-// has to be set up again, and a sound server that renders ahead while it
-// has no stream puts the first samples of a new one behind what it has
-// already rendered. Open, the device is not fed silence: between cues SDL's
-// audio thread sleeps inside the player's fill until the next cue, and the
-// stream runs dry, which costs the process no wake-ups. (A paused SDL device
-// would keep its thread streaming silence, about 100 buffers a second with
-// the dummy driver and 600 with PulseAudio.)
+// silence starts as promptly as one in a quick run: a device that was closed
+// has to be set up again. Open, the device is not fed silence: between cues
+// SDL's audio thread sleeps inside the player's fill until the next cue, and
+// the stream runs dry, which costs this process no wake-ups. (A paused SDL
+// device would keep its thread streaming silence, about 100 buffers a
+// second with the dummy driver and 600 with PulseAudio.) That holds for this
+// process only: SDL 2 cannot cork, and a sound server keeps a stream that is
+// open and not corked running, its sink awake and rendering silence for it
+// hundreds of times a second. Hence the server's own player wherever a
+// server answers.
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "qt/sound/sound_module.h"
 
-#include "qt/sound/sdl_cue_player.h"
+#include "qt/sound/pulse_cue_player.h"
 
 porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) {
-    return new porukamin::SdlCuePlayer(folder);
+    return porukamin::PulseCuePlayer::Connect(folder).release();
 }

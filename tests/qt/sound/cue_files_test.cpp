@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
+#include "qt/sound/cue_decoder.h"
 #include "qt/sound/cue_file.h"
 #include "qt/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
@@ -132,6 +135,51 @@ TEST(UnusualWavLayouts, LoadAndPlayAtTheirFullLength) {
         EXPECT_NEAR(player.CueLengthMs(Cue::Miss), kMs, 3);
         player.Play(Cue::Miss);
         EXPECT_EQ(player.PlayingCue(), Cue::Miss);
+    }
+}
+
+// The server's player takes every cue to 16-bit mono at 48 kHz itself.
+TEST(CueDecoding, TakesEveryLayoutToMonoAtTheStreamRateAtItsFullLength) {
+    const OddLayout layouts[] = {
+        {"16-bit 48 kHz mono, as shipped", {}},
+        {"8-bit 11 kHz mono", {11025, SampleType::UnsignedInt8, 1}},
+        {"24-bit 96 kHz stereo", {96000, SampleType::SignedInt24, 2}},
+        {"32-bit float 44.1 kHz stereo", {44100, SampleType::Float32, 2}},
+        {"16-bit 22.05 kHz stereo", {22050, SampleType::SignedInt16, 2}},
+    };
+    constexpr int kMs = 300;
+    for (const OddLayout& odd : layouts) {
+        SCOPED_TRACE(odd.name);
+        const std::vector<std::int16_t> pcm = DecodeCueToMono(MakeToneWav(odd.layout, kMs), 48000);
+        EXPECT_NEAR(static_cast<double>(pcm.size()) / 48, kMs, 3);
+        // A tone at half scale stays one: not silenced, not clipped.
+        const auto [low, high] = std::minmax_element(pcm.begin(), pcm.end());
+        ASSERT_FALSE(pcm.empty());
+        EXPECT_NEAR(*high, 16384, 600);
+        EXPECT_NEAR(*low, -16384, 600);
+    }
+}
+
+TEST(CueDecoding, PassesTheShippedLayoutSampleForSample) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k00.wav"));
+    ASSERT_TRUE(WriteFile(path, MakeToneWav(WavLayout{}, 200, 523.0)));
+    const std::optional<MonoPcm16> file = ReadMonoPcm16(path);
+    const std::optional<QByteArray> bytes = ReadCueFile(path);
+    ASSERT_TRUE(file && bytes);
+    EXPECT_EQ(DecodeCueToMono(*bytes, 48000), file->samples);
+}
+
+TEST(CueDecoding, RefusesWhatBeginsLikeAWavFileButIsNone) {
+    // (The file reader refuses anything else before it gets here.)
+    for (BadFile kind : {BadFile::TruncatedHeader, BadFile::WavHeaderThenNoise}) {
+        SCOPED_TRACE(::testing::PrintToString(kind));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("k00.wav"));
+        ASSERT_TRUE(Spoil(path, kind));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(DecodeCueToMono(file.readAll(), 48000).empty());
     }
 }
 

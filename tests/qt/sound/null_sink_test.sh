@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Plays the shipped cues through a private PulseAudio server with a null sink
-# and checks the recording of its monitor: every cue sounds, whole and in
-# order, none lost or late by a reopened device after a silence of several
-# seconds (sink_recorder explains how the recording is read and timed; the
-# onset figures are bench/cue_onset.sh's). Then kills the server while cues
-# keep playing: the player must go on silently, every Play returning fast.
+# Plays the shipped cues through a private PulseAudio server whose sink writes
+# what it plays into a pipe and suspends after a second of idleness, and
+# checks the recording: every cue sounds, whole and in order, none lost or
+# late after a silence of several seconds, in which the sink must have
+# suspended (sink_recorder explains how the recording is read and timed; the
+# onset figures are bench/cue_onset.sh's). A recorder on a sink's monitor
+# would hold the sink awake; the pipe is written by the sink itself, and
+# only while it runs. Then kills the server while cues keep playing: the
+# player must go on silently, every Play returning fast.
 #
 # usage: null_sink_test.sh CUE_PROBE SINK_RECORDER
 set -euo pipefail
@@ -27,7 +30,8 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-export SDL_AUDIODRIVER=pulseaudio
+# The game's choice of sound module: the server's.
+unset SDL_AUDIODRIVER
 
 server_pid=
 parec_pid=
@@ -41,49 +45,59 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --daemonize=no in the background keeps its pid ours to kill. Without
-# rewinds the sink's monitor holds exactly what the sink played.
+# --daemonize=no in the background keeps its pid ours to kill. The pipe sink
+# paces itself by the system clock, as a sound card would, and never
+# rewinds, so the pipe holds exactly what it played.
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit --log-target=file:"$work/pulse.log" \
-    --load="module-null-sink sink_name=nullsink rate=48000 channels=1 norewinds=1" \
-    --load="module-native-protocol-unix" &
+    --load="module-pipe-sink sink_name=pipesink file=$work/sink.pcm format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes" \
+    --load="module-native-protocol-unix" --load="module-suspend-on-idle timeout=1" &
 server_pid=$!
+sink_state() {
+    pactl list short sinks 2>/dev/null | awk '$2 == "pipesink" {print $NF}'
+}
 for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
+    [[ -n $(sink_state) ]] && break
     sleep 0.05
 done
-pactl info >/dev/null || { echo "FAIL: the private PulseAudio server did not start"; exit 1; }
+[[ -n $(sink_state) ]] || { echo "FAIL: the private PulseAudio server did not start"; exit 1; }
 
-# Record the sink's monitor, timing each arrival. At a long latency, so that
-# the recording does not keep the sink at a short one: it renders as the
-# player's stream alone asks, and the monitor still delivers in the sink's
-# small blocks whenever a stream asks for them.
-mkfifo "$work/monitor.pcm"
-"$recorder" record "$work/sink.raw" "$work/arrivals.txt" <"$work/monitor.pcm" &
+# Record the pipe, timing each arrival.
+"$recorder" record "$work/sink.raw" "$work/arrivals.txt" <"$work/sink.pcm" &
 recorder_pid=$!
-parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=1000 \
-    >"$work/monitor.pcm" &
-parec_pid=$!
-# A new null sink renders its first two seconds in one block; only then does
-# it play at the small latency its streams ask for.
-sleep 2.5
 
 echo "== cues through the sink"
 # As in a play: the first cues at once after the start, a deal's turns
 # 200 ms apart, a chime; then a turn and the miss buzz after 3 s and after
 # 6 s of thinking, and two cues in a row. No cue cuts another.
 "$probe" schedule k00@300 k00@500 k00@700 k01@1000 \
-    k00@4600 k02@4900 k00@11300 k02@11600 k04@12200 k03@12900 >"$work/requests.txt"
+    k00@4600 k02@4900 k00@11300 k02@11600 k04@12200 k03@12900 >"$work/requests.txt" &
+probe_pid=$!
+# In the thinking time before the cue at 11.3 s the player's stream is
+# corked: the sink must suspend, and the cue after it still sound on time.
+sleep 9
+quiet_state=$(sink_state)
+wait "$probe_pid" || { echo "FAIL: the probe failed"; exit 1; }
+probe_pid=
 # The probe waits a second after the last request; this lets the last
-# samples through parec before the recording ends. A short recording fails
-# loudly (the cue is not found whole), it never passes by chance.
+# samples through the pipe before the recording ends. A short recording
+# fails loudly (the cue is not found whole), it never passes by chance.
 sleep 0.3
-# Ending parec ends the recorder's input.
-kill -TERM "$parec_pid"
-wait "$parec_pid" 2>/dev/null || true
-parec_pid=
+# Taking the sink away closes the pipe, which ends the recorder's input.
+pactl unload-module module-pipe-sink
 wait "$recorder_pid" || { echo "FAIL: the recorder failed"; exit 1; }
 recorder_pid=
-"$recorder" check "$work/sink.raw" "$work/arrivals.txt" "$work/requests.txt" "$(dirname "$probe")"
+status=0
+"$recorder" check "$work/sink.raw" "$work/arrivals.txt" "$work/requests.txt" "$(dirname "$probe")" ||
+    status=1
+echo "sink state in the quiet before the cue at 11.3 s: $quiet_state"
+if [[ $quiet_state != SUSPENDED ]]; then
+    echo "FAIL: the sink did not suspend while the player was quiet"
+    status=1
+fi
+[[ $status -eq 0 ]] || exit 1
+
+# A sink for what follows.
+pactl load-module module-null-sink sink_name=nullsink rate=48000 channels=1 >/dev/null
 
 echo "== the server dies while cues play"
 # 30 cues 50 ms apart, a break of 3 s, 30 more: the server dies during the

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "qt/sound/module_cue_player.h"
+#include "qt/sound/pulse_cue_player.h"
 #include "qt/sound/sdl_cue_player.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
@@ -111,6 +112,33 @@ TEST(NoSoundServer, FallingBackToAlsaPrintsAtMostOneLine) {
     EXPECT_LE(errors->count('\n'), 1) << errors->toStdString();
 }
 
+TEST(NoSoundServer, TheServerPlayerIsNotMadeAndSdlPlaysInstead) {
+    QTemporaryDir no_servers;
+    const ScopedEnv no_pulse("PULSE_SERVER", "unix:/nonexistent/native");
+    const ScopedEnv no_runtime("XDG_RUNTIME_DIR", QFile::encodeName(no_servers.path()));
+    CueFolder folder;
+    {
+        OutputCapture out(STDOUT_FILENO);
+        OutputCapture err(STDERR_FILENO);
+        QElapsedTimer clock;
+        clock.start();
+        const std::unique_ptr<PulseCuePlayer> player = PulseCuePlayer::Connect(folder.Path());
+        const qint64 elapsed_ms = clock.elapsed();
+        const std::optional<QByteArray> errors = err.Take();
+        const std::optional<QByteArray> printed = out.Take();
+        EXPECT_EQ(player, nullptr);
+        EXPECT_LT(elapsed_ms, kPromptMs);
+        EXPECT_EQ(printed.value_or("?").toStdString(), "");
+        EXPECT_EQ(errors.value_or("?").toStdString(), "");
+    }
+    // The game's own order of modules: the server's, then SDL's, whose
+    // dummy driver this test runs with.
+    ModuleCuePlayer player(folder.Path(), {SoundModulePath(), SdlSoundModulePath()});
+    player.Play(Cue::Miss);
+    EXPECT_TRUE(player.Loaded());
+    EXPECT_EQ(player.LoadedModule(), SdlSoundModulePath());
+}
+
 TEST(NoSoundModule, GivesSilence) {
     QTemporaryDir dir;
     const QString not_a_library = QDir(dir.path()).filePath(QStringLiteral("libnoise.so"));
@@ -123,14 +151,14 @@ TEST(NoSoundModule, GivesSilence) {
     CueFolder folder;
     for (const auto& [name, module_path] : modules) {
         SCOPED_TRACE(name);
-        ModuleCuePlayer player(folder.Path(), module_path);
+        ModuleCuePlayer player(folder.Path(), {module_path});
         ExpectSilentAndPrompt(player, [&] { return player.Loaded(); });
     }
 }
 
 TEST(SoundModule, MakesAPlayerOnlyWhenFirstNeeded) {
     CueFolder folder;
-    ModuleCuePlayer player(folder.Path(), SoundModulePath());
+    ModuleCuePlayer player(folder.Path(), {SdlSoundModulePath()});
     player.Stop();
     EXPECT_FALSE(player.Loaded());
     player.Play(Cue::Miss);

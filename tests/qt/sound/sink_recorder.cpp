@@ -1,42 +1,11 @@
-// Records a sound sink for the real-sink test and checks when each cue
-// sounded in it.
-//
-//   sink_recorder record RAW ARRIVALS
-//       Reads 16-bit mono samples from stdin (parec's output) until it ends,
-//       and writes them to RAW. ARRIVALS gets one line per read: the steady
-//       clock in nanoseconds when the read returned, and how many samples
-//       had arrived by then.
-//   sink_recorder check RAW ARRIVALS REQUESTS CUE_FOLDER
-//       REQUESTS holds "CUE NANOSECONDS PLAY_MS" lines, the moments the cues
-//       were asked for (cue_probe schedule). Finds each cue in the recording and
-//       fails unless every one sounds complete and starts within 30 ms of
-//       its request.
-//
-// How the recording is put on the requests' clock: both programs read the
-// same steady clock, and every read of the recording is stamped with it. The
-// null sink hands each sample to its monitor when it renders it, so the
-// stamp of the read that delivered a sample is when the sink played it, give
-// or take a few milliseconds: later by the delivery through parec (its 5 ms
-// fragments and the pipe), earlier by at most the sink's render-ahead, its
-// latency, which the lowest-latency stream sets (under 3 ms for the player's
-// 512-frame stream). A cue's latency is the stamp of its first sample less
-// the moment it was asked for; the sink must not rewind (norewinds=1), or
-// the monitor would hold samples the sink replaced.
-//
-// Where a cue starts: the cue file's samples are slid over the recording,
-// from the last samples that arrived before the request on; the place of
-// highest normalised correlation is the start. A correlation near 1 shows
-// the whole cue sounded; the share of samples equal to the file's (within
-// the rounding of the sound path's conversions) tells of any dropout.
-
 // Records a sound sink for the real-sink test and the cue onset benchmark,
 // and finds in the recording when and how each cue sounded.
 //
 //   sink_recorder record RAW ARRIVALS
-//       Reads 16-bit mono samples from stdin (parec's output) until it ends,
-//       and writes them to RAW. ARRIVALS gets one line per read: the steady
-//       clock in nanoseconds when the read returned, and how many samples
-//       had arrived by then.
+//       Reads 16-bit mono samples from stdin (the pipe a PulseAudio pipe sink
+//       writes) until it ends, and writes them to RAW. ARRIVALS gets one
+//       line per read: the steady clock in nanoseconds when the read
+//       returned, and how many samples had arrived by then.
 //   sink_recorder check RAW ARRIVALS REQUESTS CUE_FOLDER
 //       REQUESTS holds "CUE NANOSECONDS PLAY_MS" lines, the moments the cues
 //       were asked for (cue_probe schedule). Fails unless every cue sounded
@@ -49,13 +18,14 @@
 //
 // How the recording is put on the requests' clock: both programs read the
 // same steady clock, and every read of the recording is stamped with it. The
-// null sink hands each sample to its monitor when it renders it, so the
-// stamp of the read that delivered a sample is when it reached the sink's
-// monitor, late by the delivery through parec and the pipe. The sink must not
-// rewind (norewinds=1), or the monitor would hold samples the sink replaced.
-// parec asks for a long latency, so that the recording itself does not hold
-// the sink at a short one: the sink renders at the latency its playing
-// streams ask for, as it would with no recorder.
+// pipe sink, paced by the system clock, writes each block into the pipe as
+// it plays it, so the stamp of the read that delivered a sample is when the
+// sink played it, late by the pipe's delivery. A pipe cannot be rewound, so
+// the recording holds exactly what the sink played. The sink writes only
+// while it runs: while it is suspended the recording has no samples, and
+// none are missed, since a suspended sink plays nothing. (A recorder on a
+// sink's monitor, as parec would be, would itself keep the sink from
+// suspending.)
 //
 // Where a cue sounded: the first place after the request where the
 // recording holds the cue's samples one for one (within the rounding of the
@@ -299,7 +269,7 @@ struct Heard {
     double silence_ms;  // since the cue before ended; -1 for the first
     bool found;
     bool after_previous;  // began after the cue before had ended
-    double onset_ms;      // request to the first sample at the sink's monitor
+    double onset_ms;      // request to the first sample at the sink
     double breaks_ms;     // silence inside the cue
 };
 
@@ -410,7 +380,7 @@ int Figures(const std::vector<Heard>& heard) {
         group.largest_breaks = std::max(group.largest_breaks, cue.breaks_ms);
     }
     std::printf(
-        "\nonset, request to first sample at the sink's monitor (ms); broken: cues with\n"
+        "\nonset, request to first sample at the sink (ms); broken: cues with\n"
         "silence inside (a stream that ran dry), and the most silence inside one cue (ms)\n");
     std::printf("%-12s %5s %5s %8s %8s %7s %8s\n", "silence", "cues", "lost", "median", "largest",
                 "broken", "breaks");

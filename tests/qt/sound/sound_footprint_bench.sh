@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Prints what the sound costs a process: the module's size and the shared
+# Prints what the sound costs a process: each module's size and the shared
 # libraries it needs, then, one second after the first cue of cue_probe, the
-# libraries mapped, the resident memory and the lines on stderr, with a
-# private PulseAudio null sink, with SDL's dummy driver and with no sound
-# server at all.
+# libraries mapped, the resident memory and the lines on stderr: through a
+# private PulseAudio null sink (the server's module, as the game plays
+# there), through SDL's module on that server and on SDL's dummy driver, and
+# with no sound server at all (the server's module finds none; SDL's plays).
 #
-# usage: sound_footprint_bench.sh BIN_FOLDER   (cue_probe and the module in it)
+# usage: sound_footprint_bench.sh BIN_FOLDER   (cue_probe and the modules in it)
 set -euo pipefail
 
 bin=$1
-module=$bin/libporukamin_sound.so
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
@@ -24,8 +24,10 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-echo "module: $(stat -c %s "$module") bytes, $(readelf -d "$module" | grep -c NEEDED) libraries" \
-    "needed directly, $(ldd "$module" | wc -l) with theirs"
+for module in "$bin"/libporukamin_sound*.so; do
+    echo "$(basename "$module"): $(stat -c %s "$module") bytes," \
+        "$(readelf -d "$module" | grep -c NEEDED) libraries needed directly, $(ldd "$module" | wc -l) with theirs"
+done
 measure() {
     "$bin/cue_probe" schedule k00@200 k01@400 >/dev/null 2>"$work/stderr" &
     local pid=$!
@@ -37,8 +39,12 @@ measure() {
     printf '%-12s %3d libraries mapped, RSS %6d kB, %d lines on stderr\n' \
         "$1:" "$libraries" "$rss" "$(wc -l <"$work/stderr")"
 }
-SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native measure pulseaudio
-SDL_AUDIODRIVER=dummy measure dummy
+(
+    unset SDL_AUDIODRIVER
+    PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native measure server
+)
+SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native measure "SDL, server"
+SDL_AUDIODRIVER=dummy measure "SDL, dummy"
 (
     unset SDL_AUDIODRIVER
     XDG_RUNTIME_DIR=$work PULSE_SERVER=unix:/nonexistent/native measure "no server"

@@ -23,6 +23,10 @@ QString SoundModulePath() {
     return QStringLiteral(PORUKAMIN_TEST_SOUND_MODULE);
 }
 
+QString SdlSoundModulePath() {
+    return QStringLiteral(PORUKAMIN_TEST_SDL_SOUND_MODULE);
+}
+
 QString FileNameOf(Cue cue) {
     const std::string_view name = CueFileName(cue);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));

@@ -23,8 +23,10 @@ constexpr std::array<Cue, kCueCount> kEveryCue{Cue::CardTurn, Cue::FirstTryFind,
 // cut short by a later one is told from one that ended by itself.
 constexpr std::array<int, kCueCount> kFolderCueMs{60, 1200, 300, 400, 500};
 
-// The real sound module, built beside the tests.
+// The real sound modules, built beside the tests: the sound server's, and
+// SDL's.
 QString SoundModulePath();
+QString SdlSoundModulePath();
 
 QString FileNameOf(Cue cue);
 

@@ -1,0 +1,91 @@
+#include "windows/menu_bar.h"
+
+#include <array>
+#include <cstddef>
+
+#include "shared/place_names.h"
+#include "windows/control_ids.h"
+#include "windows/wide_text.h"
+
+namespace porukamin::win {
+
+namespace {
+
+constexpr std::array<SettingsMenu, 3> kSettingsMenus = {
+    SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed};
+
+std::wstring Caption(Menu menu) {
+    return Wide(captions::kMenus[static_cast<std::size_t>(menu)]);
+}
+
+void AddPopup(HMENU bar, Menu which, SettingsMenu items) {
+    HMENU popup = CreatePopupMenu();
+    for (int i = 0; i < ItemCount(items); ++i) {
+        AppendMenuW(popup, MF_STRING | (i == 0 ? MF_CHECKED : MF_UNCHECKED),
+                    static_cast<UINT_PTR>(ids::Of(items, i)),
+                    Wide(captions::SettingsItem(items, i)).c_str());
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Caption(which).c_str());
+}
+
+}  // namespace
+
+HMENU BuildMenuBar() {
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_STRING, ids::kStartCommand, Caption(Menu::Start).c_str());
+    AppendMenuW(bar, MF_STRING, ids::kExitCommand, Caption(Menu::Exit).c_str());
+    AddPopup(bar, Menu::FaceSet, SettingsMenu::Faces);
+    AddPopup(bar, Menu::CardCount, SettingsMenu::CardCount);
+    AddPopup(bar, Menu::Speed, SettingsMenu::Speed);
+    HMENU help = CreatePopupMenu();
+    AppendMenuW(help, MF_STRING, ids::kHowToPlay, Wide(captions::kHowToPlay).c_str());
+    AppendMenuW(help, MF_STRING, ids::kVersion, Wide(captions::kVersion).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Caption(Menu::Help).c_str());
+    return bar;
+}
+
+std::optional<MenuCommand> CommandOf(int id) {
+    using Kind = MenuCommand::Kind;
+    switch (id) {
+        case ids::kStartCommand:
+            return MenuCommand{Kind::Start};
+        case ids::kExitCommand:
+            return MenuCommand{Kind::Exit};
+        case ids::kHowToPlay:
+            return MenuCommand{Kind::HowToPlay};
+        case ids::kVersion:
+            return MenuCommand{Kind::Version};
+        default:
+            break;
+    }
+    for (const SettingsMenu menu : kSettingsMenus) {
+        const int index = id - ids::Of(menu, 0);
+        if (index >= 0 && index < ItemCount(menu)) {
+            return MenuCommand::Item(menu, index);
+        }
+    }
+    return std::nullopt;
+}
+
+// The bar's entries stand in the order of Menu.
+void EnableMenu(HWND window, Menu menu, bool enabled) {
+    EnableMenuItem(GetMenu(window), static_cast<UINT>(menu),
+                   MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(window);
+}
+
+void CheckItem(HWND window, SettingsMenu menu, int index, bool checked) {
+    if (index < 0 || index >= ItemCount(menu)) {
+        return;
+    }
+    CheckMenuItem(GetMenu(window), static_cast<UINT>(ids::Of(menu, index)),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool OnExitEntry(HWND window, POINT at) {
+    RECT exit{};
+    return GetMenuItemRect(window, GetMenu(window), static_cast<UINT>(Menu::Exit), &exit) &&
+           PtInRect(&exit, at);
+}
+
+}  // namespace porukamin::win

@@ -1,0 +1,298 @@
+#include "windows/table_view.h"
+
+#include <objbase.h>
+#include <windowsx.h>
+
+#include <cstddef>
+#include <string>
+
+#include "shared/place_names.h"
+#include "windows/control_ids.h"
+#include "windows/late_libraries.h"
+#include "windows/place_annotations.h"
+#include "windows/table_painting.h"
+#include "windows/wide_text.h"
+
+namespace porukamin::win {
+
+namespace {
+
+constexpr wchar_t kPlaceClass[] = L"PorukaminPlace";
+constexpr wchar_t kLabelClass[] = L"PorukaminLabel";
+
+constexpr int kLabelIds[] = {ids::kPrompt, ids::kHitsCaption, ids::kPlaysCaption, ids::kHitsCounter,
+                             ids::kPlaysCounter};
+
+bool IsPlace(int id) {
+    return id >= ids::kTargetPlace && id <= ids::kTablePlace5;
+}
+
+std::string_view FirstText(int label_id) {
+    switch (label_id) {
+        case ids::kPrompt:
+            return captions::kPrompt;
+        case ids::kHitsCaption:
+            return captions::kHitsCaption;
+        case ids::kPlaysCaption:
+            return captions::kPlaysCaption;
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+TableView::TableView() {
+    looks_.fill(Stock::EmptyTablePlace);
+    looks_[static_cast<std::size_t>(Place::Target)] = Stock::EmptyTarget;
+}
+
+void TableView::RegisterClasses(HINSTANCE instance) {
+    WNDCLASSEXW control{};
+    control.cbSize = sizeof control;
+    control.style = CS_DBLCLKS;
+    control.lpfnWndProc = ControlProc;
+    control.hInstance = instance;
+    control.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    control.lpszClassName = kPlaceClass;
+    RegisterClassExW(&control);
+    control.style = 0;
+    control.lpszClassName = kLabelClass;
+    RegisterClassExW(&control);
+}
+
+HWND TableView::AddControl(Control kind, int id, std::string_view text, const RECT& where) {
+    const std::wstring wide = Wide(text);
+    HWND control = CreateWindowExW(
+        0, kind == Control::Place ? kPlaceClass : kLabelClass, wide.c_str(), WS_CHILD | WS_VISIBLE,
+        where.left, where.top, where.right - where.left, where.bottom - where.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return control;
+}
+
+// Each control is made where it stands: moving it costs as much again.
+void TableView::Create(HWND window, UINT dpi) {
+    window_ = window;
+    scale_ = TableScale(dpi);
+    caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const auto place = static_cast<Place>(i);
+        places_[i] =
+            AddControl(Control::Place, ids::Of(place), PlaceAccessibleName(place, looks_[i]),
+                       scale_.Place(static_cast<int>(i)));
+    }
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i] = AddControl(Control::Label, kLabelIds[i], FirstText(kLabelIds[i]),
+                                scale_.FromTwips(LabelRect(kLabelIds[i])));
+    }
+}
+
+void TableView::ApplyDpi(UINT dpi) {
+    if (TableScale(dpi).Dpi() == scale_.Dpi()) {
+        return;
+    }
+    scale_ = TableScale(dpi);
+    caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
+    prompt_font_.Reset(nullptr);
+    counter_font_.Reset(nullptr);
+    if (deferred_loaded_) {
+        LabelFont(ids::kPrompt);
+        LabelFont(ids::kHitsCounter);
+        art_.Load(scale_.Dpi());
+    }
+    LayOut();
+}
+
+void TableView::LayOut() {
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const RECT r = scale_.Place(static_cast<int>(i));
+        MoveWindow(places_[i], r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    for (HWND label : labels_) {
+        const RECT r = scale_.FromTwips(LabelRect(GetDlgCtrlID(label)));
+        MoveWindow(label, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+}
+
+// A picture that is wanted before the first frame is out loads them itself.
+void TableView::LoadDeferred() {
+    if (deferred_loaded_) {
+        return;
+    }
+    deferred_loaded_ = true;
+    LabelFont(ids::kPrompt);
+    LabelFont(ids::kHitsCounter);
+    late::LoadMultimedia();
+    art_.Load(scale_.Dpi());
+}
+
+void TableView::AccessibilityAsked() {
+    if (annotated_) {
+        return;
+    }
+    annotated_ = true;
+    late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    StartPlaceAnnotations();
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));
+        if (i > 0) {
+            DescribePlace(places_[i], PlaceKeyHint(static_cast<int>(i)));
+        }
+    }
+}
+
+// ---- What the game changes ----------------------------------------------
+
+void TableView::ShowPicture(Place place, Stock look) {
+    LoadDeferred();
+    const auto i = static_cast<std::size_t>(place);
+    looks_[i] = look;
+    const std::string name = PlaceAccessibleName(place, look);
+    SetWindowTextW(places_[i], Wide(name).c_str());
+    NamePlace(places_[i], name);
+    InvalidateRect(places_[i], nullptr, FALSE);
+}
+
+void TableView::SetLabelText(int id, std::string_view text) {
+    HWND label = GetDlgItem(window_, id);
+    SetWindowTextW(label, Wide(text).c_str());
+    InvalidateRect(label, nullptr, FALSE);
+}
+
+void TableView::ShowPrompt(bool visible) {
+    ShowWindow(labels_[0], visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TableView::PaintNow() {
+    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// ---- The focus ring ---------------------------------------------------------
+
+void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (ring != ring_) {
+        if (ring_) {
+            const RECT old = scale_.Ring(*ring_);
+            InvalidateRect(window_, &old, FALSE);
+        }
+        if (ring) {
+            const RECT now = scale_.Ring(*ring);
+            InvalidateRect(window_, &now, FALSE);
+        }
+        ring_ = ring;
+    }
+    HWND focus = GetFocus();
+    const bool place_focused =
+        focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
+    if (ring) {
+        SetFocus(places_[static_cast<std::size_t>(*ring)]);
+    } else if (!guess_awaited && place_focused) {
+        SetFocus(window_);
+    }
+}
+
+// ---- Painting and the places' clicks ------------------------------------------
+
+void TableView::PaintTable(HDC dc) const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    win::PaintTable(dc, client, scale_, ring_);
+}
+
+HFONT TableView::LabelFont(int id) const {
+    const auto made = [this](GdiFont& font, layout::LabelFont look) {
+        if (font.get() == nullptr) {
+            font.Reset(CreateLabelFont(look, scale_.Dpi()));
+        }
+        return font.get();
+    };
+    if (id == ids::kPrompt) {
+        return made(prompt_font_, layout::kPromptFont);
+    }
+    if (id == ids::kHitsCaption || id == ids::kPlaysCaption) {
+        return caption_font_.get();
+    }
+    return made(counter_font_, layout::kCounterFont);
+}
+
+void TableView::PaintControl(HWND control, HDC dc) const {
+    RECT client{};
+    GetClientRect(control, &client);
+    PaintInOneCopy(dc, client, [&](HDC buffer) { PaintControl(control, client, buffer); });
+}
+
+void TableView::PaintControl(HWND control, const RECT& client, HDC dc) const {
+    const int id = GetDlgCtrlID(control);
+    if (IsPlace(id)) {
+        const auto place = static_cast<std::size_t>(id - ids::kTargetPlace);
+        PaintPlace(dc, client, scale_, place == static_cast<std::size_t>(Place::Target),
+                   art_.Picture(looks_[place]));
+        return;
+    }
+    wchar_t text[64] = {};
+    const int length = GetWindowTextW(control, text, 64);
+    PaintLabel(dc, client, id, length > 0 ? LabelFont(id) : nullptr,
+               {text, static_cast<std::size_t>(length)});
+}
+
+LRESULT CALLBACK TableView::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<TableView*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(control, message, wparam, lparam);
+    }
+    return self->OnControlMessage(control, message, wparam, lparam);
+}
+
+LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(control, &paint);
+            PaintControl(control, dc);
+            EndPaint(control, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_GETOBJECT:
+            AccessibilityAsked();
+            return DefWindowProcW(control, message, wparam, lparam);
+        case WM_LBUTTONDOWN:
+            pressed_ = IsPlace(GetDlgCtrlID(control));
+            if (pressed_) {
+                SetCapture(control);
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double click is no click of its own.
+            pressed_ = false;
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool was_pressed = pressed_;
+            pressed_ = false;
+            if (GetCapture() == control) {
+                ReleaseCapture();
+            }
+            RECT client{};
+            GetClientRect(control, &client);
+            const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (was_pressed && PtInRect(&client, at)) {
+                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(control));
+            }
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            pressed_ = false;
+            return 0;
+        default:
+            return DefWindowProcW(control, message, wparam, lparam);
+    }
+}
+
+}  // namespace porukamin::win

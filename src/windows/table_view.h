@@ -1,0 +1,94 @@
+#pragma once
+
+// The table of the game window: its six places and five labels as child
+// windows (each place's window text is its accessible name), what each
+// shows, the fonts and the card art at the window's density, and the focus
+// ring. The window under them paints the table through PaintTable.
+//
+// A click on a place (the left button pressed and let go on it) reaches the
+// game window as a button's would: WM_COMMAND with BN_CLICKED, the place's
+// control id and its window.
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "game/looks.h"
+#include "windows/card_art.h"
+#include "windows/label_fonts.h"
+#include "windows/table_layout.h"
+
+namespace porukamin::win {
+
+class TableView {
+  public:
+    TableView();
+    TableView(const TableView&) = delete;
+    TableView& operator=(const TableView&) = delete;
+
+    // Registers the places' and the labels' window classes; once.
+    static void RegisterClasses(HINSTANCE instance);
+
+    // Makes the places and labels in window, laid out for a density.
+    void Create(HWND window, UINT dpi);
+    // Lays the table out for another density, its fonts and art with it.
+    void ApplyDpi(UINT dpi);
+    const TableScale& Scale() const { return scale_; }
+    HWND Window() const { return window_; }
+
+    // The card art and the libraries the play needs, which the first frame
+    // does without; once.
+    void LoadDeferred();
+    // An accessibility tool asks the window or a place for its accessible
+    // object (WM_GETOBJECT): the places' names and key hints go to the
+    // system's annotations now, before it reads them. No player without
+    // such a tool loads the accessibility library.
+    void AccessibilityAsked();
+
+    // Paints the window under the places and labels.
+    void PaintTable(HDC dc) const;
+
+    // ---- What the game changes -------------------------------------------
+    void ShowPicture(Place place, Stock look);
+    void SetLabelText(int id, std::string_view text);
+    void ShowPrompt(bool visible);
+    // Paints what changed, now.
+    void PaintNow();
+
+    // The ring stands around table place ring, if any, and that place has
+    // the keyboard focus, so that accessibility tools announce it. Without a
+    // ring a focused place gives the focus back to the window, unless a
+    // guess is awaited (the player clicked: the focus stays where it was).
+    void ShowRing(std::optional<int> ring, bool guess_awaited);
+
+  private:
+    enum class Control { Place, Label };
+
+    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnControlMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
+    HWND AddControl(Control kind, int id, std::string_view text, const RECT& where);
+    void LayOut();
+    void PaintControl(HWND control, HDC dc) const;
+    void PaintControl(HWND control, const RECT& client, HDC dc) const;
+    HFONT LabelFont(int id) const;
+
+    HWND window_ = nullptr;
+    TableScale scale_;
+    std::array<HWND, 6> places_{};  // by Place
+    std::array<Stock, 6> looks_{};  // by Place: what each place shows
+    std::array<HWND, 5> labels_{};  // the prompt, the captions and the counters
+    // Made when first drawn with, or once the first frame is out: the
+    // first frame shows the captions alone.
+    mutable GdiFont prompt_font_;
+    GdiFont caption_font_;
+    mutable GdiFont counter_font_;
+    CardArt art_;
+    bool deferred_loaded_ = false;
+    bool annotated_ = false;
+    bool pressed_ = false;     // the left button went down on a place
+    std::optional<int> ring_;  // where the focus ring is drawn
+};
+
+}  // namespace porukamin::win
