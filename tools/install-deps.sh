@@ -23,6 +23,7 @@ if [[ "${1:-}" == "--test" ]]; then
              emscripten nodejs
              chromium
              pipewire pipewire-pulse wireplumber dbus  # bench/pipewire_rest.sh
+             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin orca  # tests/e2e/test_announcements.py
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 

@@ -18,6 +18,7 @@
 
 #include "game/game.h"
 #include "game/version_record.h"
+#include "qt/announcer.h"
 #include "qt/fixed_size_window.h"
 #include "qt/game_icon.h"
 #include "qt/game_window_frontend.h"
@@ -64,6 +65,7 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     MarkStartupStep("window-frame");
     frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
                                                      [this] { CloseOnce(); });
+    announcer_ = std::make_unique<QtAnnouncer>(*this);
     midend_ = std::make_unique<Midend>(
         *frontend_,
         [this] {
@@ -71,7 +73,7 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
                 keys_->Refresh();
             }
         },
-        TraceSinkIfLogging());
+        TraceSinkIfLogging(), announcer_.get());
     ConnectCommands();
     MarkStartupStep("window-game");
     keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *midend_);

@@ -18,6 +18,7 @@ class Midend;
 class InputGate;
 class GameWindowFrontend;
 class KeyboardPlay;
+class QtAnnouncer;
 
 class GameWindow final : public QMainWindow {
     Q_OBJECT
@@ -54,6 +55,7 @@ class GameWindow final : public QMainWindow {
     CardLooks looks_;
     GameWindowControls controls_;
     std::unique_ptr<GameWindowFrontend> frontend_;
+    std::unique_ptr<QtAnnouncer> announcer_;
     std::unique_ptr<Midend> midend_;
     std::unique_ptr<KeyboardPlay> keys_;  // these two ask the midend, so they go first
     std::unique_ptr<InputGate> gate_;

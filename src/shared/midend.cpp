@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/forwarding_frontend.h"
+#include "shared/announcing_frontend.h"
 #include "shared/control_names.h"
 #include "shared/tracing_frontend.h"
 
@@ -160,10 +161,14 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 
 }  // namespace
 
-Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace)
+Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace,
+               Announcer* announcer)
     : changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),
-      game_(std::make_unique<Game>(Traced(*watch_, trace, wait_ends_, tracing_))),
+      announcing_(std::make_unique<AnnouncingFrontend>(
+          Traced(*watch_, trace, wait_ends_, tracing_),
+          [this]() -> const GameState& { return State(); }, announcer, trace)),
+      game_(std::make_unique<Game>(*announcing_)),
       keys_(*game_) {}
 
 Midend::~Midend() {

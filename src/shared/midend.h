@@ -11,9 +11,10 @@
 // It also builds what sits between the game and the front end: the trace,
 // when asked for, and the watch that tells the front end whenever the game
 // begins or ends a wait, the only moments at which the focus ring can move
-// without an input.
+// without an input; and what the player's screen reader is told as the
+// cards are dealt, exchanged and the target shown (AnnouncingFrontend).
 //
-//   game -> [trace] -> watch -> the front end's Frontend
+//   game -> announcements -> [trace] -> watch -> the front end's Frontend
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
+#include "shared/announcer.h"
 #include "shared/keyboard_rules.h"
 
 namespace porukamin {
@@ -79,8 +81,10 @@ class Midend {
     // wait: then the front end redraws the focus ring (RingPlace) and the
     // focus. trace, when given, gets one line for every call the game makes
     // on the front end and "wait over" as each wait ends, before the game
-    // goes on from it.
-    Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {});
+    // goes on from it, and "announce ..." for every announcement. announcer,
+    // when given, tells the announcements to the platform's screen reader.
+    Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {},
+           Announcer* announcer = nullptr);
     ~Midend();
     Midend(const Midend&) = delete;
     Midend& operator=(const Midend&) = delete;
@@ -141,6 +145,7 @@ class Midend {
     std::unique_ptr<Watch> watch_;
     std::unique_ptr<Frontend> wait_ends_;  // these two only with a trace
     std::unique_ptr<Frontend> tracing_;
+    std::unique_ptr<Frontend> announcing_;
     std::unique_ptr<Game> game_;
     KeyboardRules keys_;
     OpenMessage* message_ = nullptr;

@@ -31,4 +31,8 @@ std::string PlaceKeyHint(int position) {
     return std::to_string(position) + " を押すと選べます";
 }
 
+std::string ExchangeAnnouncement(int first, int second) {
+    return std::to_string(first) + " と " + std::to_string(second);
+}
+
 }  // namespace porukamin

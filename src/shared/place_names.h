@@ -21,6 +21,11 @@ std::string PlaceAccessibleName(Place place, Stock look);
 // How a table place is chosen by keys ("2 を押すと選べます").
 std::string PlaceKeyHint(int position);
 
+// What the screen reader is told of an exchange as it starts: the numbers of
+// its two places and never their faces ("1 と 3"). A card dealt face up and
+// the target as it is shown are told by their place's name.
+std::string ExchangeAnnouncement(int first, int second);
+
 namespace captions {
 
 inline constexpr std::string_view kPrompt = "これと同じカードは？";

@@ -43,6 +43,9 @@ std::string Reseed() {
 std::string CloseWindow() {
     return "close window";
 }
+std::string Announce(std::string_view text) {
+    return "announce " + std::string(text);
+}
 
 std::string LogText(std::string_view line) {
     std::string text;

@@ -22,6 +22,8 @@ std::string Pause(int ms);
 std::string Message(std::string_view text);
 std::string Reseed();
 std::string CloseWindow();
+// What the screen reader was told ("announce 1 と 3"); no call of the game.
+std::string Announce(std::string_view text);
 
 // A line as a log writes it, on one line of its own: a message's CR LF
 // spelled out as the four characters \r\n.

@@ -28,6 +28,10 @@ void porukamin_page_show_ended();
 void porukamin_page_preload(const char* art);
 // Fetches and decodes a cue file ahead of its first play.
 void porukamin_page_load_cue(const char* file);
+// Tells the screen reader, through the page's live region (announce.js).
+void porukamin_page_announce(const char* text);
+// Empties the live region without a word.
+void porukamin_page_withdraw_announcement();
 void porukamin_page_trace(const char* line);
 int porukamin_page_trace_wanted();
 }

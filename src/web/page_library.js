@@ -1,5 +1,6 @@
 // The calls the game makes on the page (page_calls.h), handed to the page's
-// script, page.js, which keeps the page's state.
+// script, page.js, which keeps the page's state (and announce.js, which
+// tells the screen reader).
 mergeInto(LibraryManager.library, {
   porukamin_page_set_picture: function (place, art, name) {
     porukaminPage.setPicture(place, UTF8ToString(art), UTF8ToString(name));
@@ -39,6 +40,12 @@ mergeInto(LibraryManager.library, {
   },
   porukamin_page_show_ended: function () {
     porukaminPage.showEnded();
+  },
+  porukamin_page_announce: function (text) {
+    porukaminAnnouncer.announce(UTF8ToString(text));
+  },
+  porukamin_page_withdraw_announcement: function () {
+    porukaminAnnouncer.withdraw();
   },
   porukamin_page_trace: function (line) {
     porukaminPage.trace(UTF8ToString(line));

@@ -221,6 +221,7 @@ std::string IndexHtml() {
         "<link rel=\"stylesheet\" href=\"layout.css\">\n"
         "<script src=\"menu_bar.js\" defer></script>\n"
         "<script src=\"page.js\" defer></script>\n"
+        "<script src=\"announce.js\" defer></script>\n"
         "<script src=\"porukamin.js\" defer></script>\n"
         "</head>\n<body>\n<main>\n"
         "<div id=\"" +
@@ -232,6 +233,11 @@ std::string IndexHtml() {
     out += Table();
     out += Ended();
     out += "</div>\n";
+    // What the screen reader is told as the cards are dealt and exchanged:
+    // outside the table, which it would otherwise read as its own.
+    out +=
+        "<div id=\"announcement\" class=\"announcement\" aria-live=\"polite\" "
+        "aria-atomic=\"true\"></div>\n";
     // Over the window, for a page that cannot play.
     out += "<div id=\"needs-server\" class=\"notice\" role=\"alert\" hidden><p>" +
            std::string(page_texts::kNeedsServer) + "</p></div>\n";

@@ -50,7 +50,7 @@ WebGame::WebGame(bool traced)
     : page_([this] { End(); }),
       midend_(
           page_, [this] { ShowRing(); },
-          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink()) {
+          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink(), &announcer_) {
     page_.ShowLoadedLooks();
     midend_.Load();
 }

@@ -11,6 +11,7 @@
 
 #include "shared/keyboard_rules.h"
 #include "shared/midend.h"
+#include "web/page_announcer.h"
 #include "web/web_frontend.h"
 
 namespace porukamin::web {
@@ -56,6 +57,7 @@ class WebGame {
     void ShowRing();
 
     WebFrontend page_;
+    PageAnnouncer announcer_;  // before the midend, which tells it
     Midend midend_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "game/version_record.h"
 #include "shared/midend.h"
+#include "windows/announcer.h"
 #include "windows/control_ids.h"
 #include "windows/cue_sound.h"
 #include "windows/input_gate.h"
@@ -71,8 +72,9 @@ bool GameWindow::Create() {
     }
     table_.Create(window_, GetDpiForWindow(window_));
     frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_);
+    announcer_ = std::make_unique<WindowAnnouncer>(window_);
     midend_ = std::make_unique<Midend>(
-        *frontend_, [this] { Changed(); }, TraceSink());
+        *frontend_, [this] { Changed(); }, TraceSink(), announcer_.get());
     gate_ = std::make_unique<InputGate>(*midend_, window_);
     PlaceOnScreen(window_, table_.Scale());
     midend_->Load();

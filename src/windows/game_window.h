@@ -21,6 +21,7 @@ namespace porukamin::win {
 class CueSound;
 class InputGate;
 class PauseTimers;
+class WindowAnnouncer;
 class WindowFrontend;
 
 class GameWindow {
@@ -62,6 +63,7 @@ class GameWindow {
     // front end, which draws on the table.
     TableView table_;
     std::unique_ptr<WindowFrontend> frontend_;
+    std::unique_ptr<WindowAnnouncer> announcer_;
     std::unique_ptr<Midend> midend_;
     std::unique_ptr<InputGate> gate_;
 };

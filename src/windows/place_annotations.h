@@ -18,4 +18,8 @@ void StartPlaceAnnotations();
 void NamePlace(HWND place, std::string_view name);
 void DescribePlace(HWND place, std::string_view description);
 
+// Marks a window as a polite live region (UI Automation's LiveSetting), whose
+// name a screen reader speaks as it changes, once it is told so.
+void MarkPoliteLiveRegion(HWND window);
+
 }  // namespace porukamin::win

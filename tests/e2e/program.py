@@ -14,6 +14,9 @@ from harness import Failure
 
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp")
 
+# What the screen reader was told: in the full trace only, so that the game's
+# calls read as they always did.
+ANNOUNCE = "announce "
 _TRACE = re.compile(r"^\s*(?:(\d+\.\d+)\s+)?porukamin\.trace:\s?(.*)$")
 
 
@@ -46,7 +49,8 @@ class Program:
         self.scale = scale or 1
         self.artefacts = artefacts
         self.name = name
-        self._lines = []
+        self._lines = []  # the game's calls
+        self._all = []  # with what the screen reader was told ("announce ...") among them
         self._raw = []
         self._changed = threading.Condition()
         self.started_at = time.monotonic()
@@ -73,7 +77,9 @@ class Program:
     def _take(self, now, text):
         line = _trace_line(now, text)
         if line:
-            self._lines.append(line)
+            self._all.append(line)
+            if not line.text.startswith(ANNOUNCE):
+                self._lines.append(line)
 
     def lines(self):
         with self._changed:
@@ -82,6 +88,11 @@ class Program:
     def trace(self):
         with self._changed:
             return list(self._lines)
+
+    def full_trace(self):
+        """The trace with the announcements to the screen reader in it."""
+        with self._changed:
+            return list(self._all)
 
     def count(self):
         with self._changed:
@@ -170,12 +181,14 @@ class Program:
         self.finish()
 
 
-def read_trace(path):
+def read_trace(path, announcements=False):
     """The trace lines of a saved log (a Program's stderr file, or any file of
-    lines as the program writes them), with their read_at left at 0."""
+    lines as the program writes them), with their read_at left at 0: the
+    game's calls, and with announcements the screen reader's lines too."""
     with open(path, encoding="utf-8", errors="replace") as log:
         lines = [_trace_line(0.0, raw.rstrip("\r\n")) for raw in log]
-    return [line for line in lines if line]
+    return [line for line in lines
+            if line and (announcements or not line.text.startswith(ANNOUNCE))]
 
 
 def _trace_line(now, text):

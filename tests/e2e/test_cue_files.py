@@ -108,10 +108,14 @@ def body(args):
         missing = sorted(set(CUE_NAMES) - opened)
         require(not missing, f"never opened from {folder!r}: {missing}")
         modules = [name for name in os.listdir(folder) if name.endswith(".so")]
-        for module in modules:
-            path = os.path.join(folder, module)
-            require(any(p == path and s >= 0 for p, s in calls),
-                    f"the sound module {path!r} was never opened")
+        # The first module that gives a player is the one kept: SDL's, since
+        # the tests ask for its silent driver.
+        opened = [m for m in modules
+                  if any(p == os.path.join(folder, m) and s >= 0 for p, s in calls)]
+        require(opened, f"none of the sound modules {modules} in {folder!r} was opened")
+        strays = sorted({p for p, s in calls if s >= 0 and os.path.basename(p) in modules
+                          and os.path.dirname(p) != folder})
+        require(not strays, f"sound modules opened from outside {folder!r}: {strays}")
 
 
 def extra(parser):

@@ -300,10 +300,15 @@ def check_cue_opens(calls, folder):
     require(not missing, f"cue files never opened from {folder}: {missing}")
     modules = [n for n in os.listdir(folder) if n.endswith(".so")]
     require(modules, f"no sound module in {folder}")
-    for module in modules:
-        path = os.path.join(folder, module)
-        require(any(p == path and s >= 0 for p, s in calls), f"{path} was never opened")
-    log(f"all {len(CUE_NAMES)} cues and {len(modules)} sound module opened from {folder}")
+    # The game opens the first module that gives it a player: the one for
+    # the sound server, or SDL's where the tests ask for SDL's silent driver.
+    opened = [m for m in modules
+              if any(p == os.path.join(folder, m) and s >= 0 for p, s in calls)]
+    require(opened, f"none of the sound modules {modules} in {folder} was opened")
+    strays = sorted({p for p, s in calls if s >= 0 and os.path.basename(p) in modules
+                      and os.path.dirname(p) != folder})
+    require(not strays, f"sound modules opened from outside {folder}: {strays}")
+    log(f"all {len(CUE_NAMES)} cues and the sound module {opened} opened from {folder}")
 
 
 def check_relative_link(link, target):

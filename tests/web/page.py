@@ -8,7 +8,7 @@ import time
 from dataclasses import dataclass
 
 from harness import Failure
-from program import line_matcher
+from program import ANNOUNCE, line_matcher
 
 TRACE_PREFIX = "porukamin.trace: "
 MARK_PREFIX = "porukamin-test: "
@@ -53,7 +53,8 @@ class Page:
         self.browser = browser
         self.name = name
         self.target, self.session = browser.new_tab()
-        self._lines = []
+        self._lines = []  # the game's calls
+        self._all = []  # with what the screen reader was told ("announce ...") among them
         self.console = []  # every other console text
         self.errors = []  # exceptions thrown by the page's scripts
         self.requests = []  # every URL the page asked for
@@ -78,7 +79,10 @@ class Page:
                 self._marks.append((text[len(MARK_PREFIX):], len(self._lines)))
             elif text.startswith(TRACE_PREFIX):
                 plain = text[len(TRACE_PREFIX):].replace("\\r\\n", "\n")
-                self._lines.append(TraceLine(now, params.get("timestamp", 0) / 1000, plain))
+                line = TraceLine(now, params.get("timestamp", 0) / 1000, plain)
+                self._all.append(line)
+                if not plain.startswith(ANNOUNCE):
+                    self._lines.append(line)
             else:
                 self.console.append(text)
         elif method == "Runtime.exceptionThrown":
@@ -132,6 +136,11 @@ class Page:
     def trace(self):
         with self.browser.lock:
             return list(self._lines)
+
+    def full_trace(self):
+        """The trace with the announcements to the screen reader in it."""
+        with self.browser.lock:
+            return list(self._all)
 
     def count(self):
         with self.browser.lock:

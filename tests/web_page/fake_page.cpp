@@ -105,6 +105,12 @@ void porukamin_page_show_ended() {
 }
 void porukamin_page_preload(const char* /*art*/) {}
 void porukamin_page_load_cue(const char* /*file*/) {}
+void porukamin_page_announce(const char* text) {
+    Page().announced.emplace_back(text);
+}
+void porukamin_page_withdraw_announcement() {
+    Page().announced.emplace_back();
+}
 void porukamin_page_trace(const char* line) {
     Page().trace.emplace_back(line);
 }

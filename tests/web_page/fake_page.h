@@ -30,6 +30,7 @@ struct FakePage {
     std::vector<std::string> cues;  // "stop" for a stop
     std::vector<std::string> trace;
     bool trace_wanted = false;
+    std::vector<std::string> announced;  // what the live region was given, "" when emptied
 
     // Every call, in order, by name.
     std::vector<std::string> calls;

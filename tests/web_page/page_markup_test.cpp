@@ -57,7 +57,8 @@ TEST(PageMarkup, CarriesEveryControlNameOnceAsAnId) {
                                  "message-text",
                                  "message-ok",
                                  "ended",
-                                 "restart"};
+                                 "restart",
+                                 "announcement"};
     for (int p = 0; p < 6; ++p) {
         ids.push_back(names::Of(static_cast<Place>(p)));
     }

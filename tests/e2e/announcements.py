@@ -1,0 +1,76 @@
+"""What a screen reader is to be told during a play, worked out from the
+trace's picture lines alone, as a sighted player sees the table: each card
+dealt face up on an empty place, by its place and face; each exchange by its
+two places, as the first of them blinks out; the target as it shows. The
+platform tests compare it with the trace's "announce" lines and with what
+their platform's channel carried."""
+
+from harness import Failure
+from play_model import face_value, picture as stock_number
+
+BACK = 0
+EMPTY = 6
+ANNOUNCE = "announce "
+
+
+def look_name(stock):
+    value = face_value(stock)
+    return ("イラストのカード " if stock <= 5 else "数字のカード ") + str(value)
+
+
+def place_words(place, stock):
+    return ("探すカード" if place == 0 else f"場所 {place}") + "：" + look_name(stock)
+
+
+def due(lines):
+    """(index of the picture line that calls for it, text) of every
+    announcement that the lines call for, in order."""
+    shown = {}
+    blinking = []
+    out = []
+    for index, text in enumerate(lines):
+        picture = stock_number(text)
+        if picture is None:
+            continue
+        place, stock = picture
+        before, shown[place] = shown.get(place), stock
+        if face_value(stock) is not None:
+            if place == 0 or before == EMPTY:
+                out.append((index, place_words(place, stock)))
+        elif stock == EMPTY and before == BACK:
+            blinking.append((index, place))
+            if len(blinking) == 2:
+                (first, a), (_, b) = blinking
+                out.append((first, f"{a} と {b}"))
+                blinking = []
+    return out
+
+
+def announced(lines):
+    """(index of the picture line it follows, text) of every announce line."""
+    out = []
+    for index, text in enumerate(lines):
+        if text.startswith(ANNOUNCE):
+            if index == 0 or stock_number(lines[index - 1]) is None:
+                raise Failure(f"trace line {index} {text!r} follows no picture line")
+            out.append((index - 1, text[len(ANNOUNCE):]))
+    return out
+
+
+def check_trace(lines, cards, moves):
+    """The trace of one play, from its start to its prompt, announces what
+    its pictures call for, and only that; returns the announced texts."""
+    want = due(lines)
+    got = announced(lines)
+    if got != want:
+        raise Failure("the trace announces\n  " + "\n  ".join(map(repr, got)) +
+                      "\nwhere its pictures call for\n  " + "\n  ".join(map(repr, want)))
+    if len(got) != cards + moves + 1:
+        raise Failure(f"{len(got)} announcements in a play of {cards} cards and {moves} moves")
+    if any("カードの裏" in text for _, text in got):
+        raise Failure(f"a card back is told: {got}")
+    return [text for _, text in got]
+
+
+def is_exchange(text):
+    return "：" not in text
