@@ -240,6 +240,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 void GameWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    NameIconAfterTitle(*this);
     // Qt's frame can be out of date at the first show; the window manager's
     // word on it arrives through the watch, where it gives one.
     OnFrameChanged();

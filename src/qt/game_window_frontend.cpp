@@ -74,18 +74,25 @@ std::unique_ptr<PendingWait> GameWindowFrontend::StartPause(int ms, Resume resum
 
 std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text,
                                                               Resume resume) {
-    return std::make_unique<QtMessage>(&message_parent_, CardRow(), text, std::move(resume));
+    return std::make_unique<QtMessage>(&message_parent_, InSight(), text, std::move(resume));
 }
 
-// The table places, in the message parent's coordinates: a message asks
-// about the cards or follows what they show, so it leaves them in sight.
-QRect GameWindowFrontend::CardRow() const {
-    QRect row;
+QRect GameWindowFrontend::InParent(const QWidget& part) const {
+    return {part.mapTo(&message_parent_, QPoint(0, 0)), part.size()};
+}
+
+// A message asks about the cards or follows what they show, and after a miss
+// the player looks at the target to guess again: the box leaves the table
+// places, the target and the prompt in sight (the prompt's place even while
+// it is hidden, so that every box of a play stands in one place).
+KeptInSight GameWindowFrontend::InSight() const {
+    KeptInSight in_sight;
     for (int k = 1; k <= 5; ++k) {
-        const QWidget* place = controls_.PlaceAt(TablePlace(k));
-        row |= QRect(place->mapTo(&message_parent_, QPoint(0, 0)), place->size());
+        in_sight.cards |= InParent(*controls_.PlaceAt(TablePlace(k)));
     }
-    return row;
+    in_sight.target = InParent(*controls_.PlaceAt(Place::Target));
+    in_sight.prompt = InParent(*controls_.prompt);
+    return in_sight;
 }
 
 void GameWindowFrontend::Reseed() {

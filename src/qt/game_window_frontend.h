@@ -18,6 +18,7 @@ namespace porukamin {
 class CardLooks;
 class CuePlayer;
 struct GameWindowControls;
+struct KeptInSight;
 
 class GameWindowFrontend final : public Frontend {
   public:
@@ -47,7 +48,8 @@ class GameWindowFrontend final : public Frontend {
     void ShowPicturesAgain();
 
   private:
-    QRect CardRow() const;
+    QRect InParent(const QWidget& part) const;
+    KeptInSight InSight() const;
 
     const GameWindowControls& controls_;
     const CardLooks& looks_;

@@ -5,6 +5,7 @@
 #include "qt/game_window.h"
 #include "qt/leak_check.h"
 #include "qt/startup_steps.h"
+#include "qt/utf8_locale.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ int RunGame(int argc, char* argv[]) {
     porukamin::MarkStartupStep("main");
     std::optional<porukamin::DisplayCheck> display_check(std::in_place);
     QApplication app(argc, argv);
+    porukamin::UseUtf8CharacterType();
     display_check.reset();
     porukamin::MarkStartupStep("application");
     // The desktop matches the window to the installed desktop entry by

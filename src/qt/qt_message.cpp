@@ -17,6 +17,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -71,11 +72,11 @@ QFont TitleFont() {
 // the owner and hands the keyboard back to itself (see QtMessage).
 class GameMessageBox final : public QMessageBox {
   public:
-    GameMessageBox(QWidget* owner, QRect keep_clear, const QString& text)
+    GameMessageBox(QWidget* owner, const KeptInSight& in_sight, const QString& text)
         : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(),
                       QMessageBox::Ok, owner),
           owner_(owner),
-          keep_clear_(keep_clear) {
+          in_sight_(in_sight) {
         setTextFormat(Qt::PlainText);
         // A plain OK: some styles decorate standard buttons with an icon.
         button(QMessageBox::Ok)->setIcon(QIcon());
@@ -97,6 +98,7 @@ class GameMessageBox final : public QMessageBox {
         }
         // QMessageBox fixes its size here, before the window is mapped.
         QMessageBox::showEvent(event);
+        NameIconAfterTitle(*this);
         Place();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
@@ -154,13 +156,19 @@ class GameMessageBox final : public QMessageBox {
         const MessageRoom room{
             FromQRect(owner_->screen()->availableGeometry()),
             FromQRect(window.geometry().marginsAdded(WholeFrameMargins(window))),
-            FromQRect(QRect(owner_->mapToGlobal(keep_clear_.topLeft()), keep_clear_.size())),
+            OnScreen(in_sight_.cards),
+            OnScreen(in_sight_.target),
+            OnScreen(in_sight_.prompt),
         };
         const QSize frame = size().grownBy(margins);
         const Point corner = MessageBoxCorner({frame.width(), frame.height()}, room);
         setGeometry(
             QRect(QPoint(corner.x, corner.y) + QPoint(margins.left(), margins.top()), size()));
         placed_with_ = margins;
+    }
+
+    Rect OnScreen(const QRect& part) const {
+        return FromQRect(QRect(owner_->mapToGlobal(part.topLeft()), part.size()));
     }
 
     void PlaceIfFramedOtherwise() {
@@ -181,7 +189,7 @@ class GameMessageBox final : public QMessageBox {
     }
 
     QWidget* owner_;
-    QRect keep_clear_;
+    KeptInSight in_sight_;
     QMargins placed_with_;
     bool widened_ = false;
     bool told_shown_ = false;
@@ -246,10 +254,35 @@ class WindowMessagePanel final : public QFrame {
         show();
         raise();
         ok_->setFocus(Qt::OtherFocusReason);
-        qCDebug(lcTrace) << "box shown";
+        shown_ = Shown::AwaitingPaint;
     }
 
   protected:
+    // The message is on the screen once the frame that first holds it has
+    // been presented: the window's next update request after that frame.
+    // On Wayland that request waits for the compositor's frame callback of
+    // the frame, which comes once the compositor has shown it.
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (shown_ == Shown::AwaitingPaint) {
+            shown_ = Shown::AwaitingPresentation;
+            // After this paint's frame has gone to the compositor.
+            QTimer::singleShot(0, this, [this] { AskForTheNextFrame(); });
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && watched == watched_window_) {
+            watched_window_->removeEventFilter(this);
+            watched_window_ = nullptr;
+            if (shown_ == Shown::AwaitingPresentation) {
+                shown_ = Shown::Told;
+                qCDebug(lcTrace) << "box shown";
+            }
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             Close();
@@ -281,14 +314,32 @@ class WindowMessagePanel final : public QFrame {
             previous_focus_->setFocus(Qt::OtherFocusReason);
         }
         hide();
+        shown_ = Shown::NotYet;  // no word of a frame that came too late
         qCDebug(lcTrace) << "box closed";
         closed_();
     }
+
+    void AskForTheNextFrame() {
+        QWindow* handle = window()->windowHandle();
+        if (shown_ != Shown::AwaitingPresentation || handle == nullptr) {
+            return;
+        }
+        if (watched_window_ == nullptr) {
+            watched_window_ = handle;
+            handle->installEventFilter(this);
+        }
+        handle->requestUpdate();
+    }
+
+    // Where the trace stands on telling that the message is shown.
+    enum class Shown { NotYet, AwaitingPaint, AwaitingPresentation, Told };
 
     QRect keep_clear_;
     std::function<void()> closed_;
     QPushButton* ok_ = nullptr;
     QPointer<QWidget> previous_focus_;
+    QPointer<QWindow> watched_window_;
+    Shown shown_ = Shown::NotYet;
 };
 
 }  // namespace
@@ -333,19 +384,19 @@ int TitleBarWidth(const QString& title, const QFont& title_font) {
     return QFontMetrics(title_font).horizontalAdvance(title) + 2 * button_room;
 }
 
-QtMessage::QtMessage(QWidget* parent, QRect keep_clear, std::string_view text,
+QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_view text,
                      Frontend::Resume resume, MessageKind kind)
     : resume_(std::move(resume)) {
     if (kind == MessageKind::InWindow && parent != nullptr) {
         QWidget& window = *parent->window();
-        const QRect clear(parent->mapTo(&window, keep_clear.topLeft()), keep_clear.size());
+        const QRect clear(parent->mapTo(&window, in_sight.cards.topLeft()), in_sight.cards.size());
         auto* panel =
             new WindowMessagePanel(window, clear, MessageBoxText(text), [this] { OnFinished(); });
         box_ = panel;
         panel->Open();
         return;
     }
-    auto* box = new GameMessageBox(parent, keep_clear, MessageBoxText(text));
+    auto* box = new GameMessageBox(parent, in_sight, MessageBoxText(text));
     box_ = box;
     QObject::connect(box, &QDialog::finished, &context_, [this] {
         qCDebug(lcTrace) << "box closed";

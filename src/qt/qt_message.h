@@ -16,6 +16,14 @@ class QWidget;
 
 namespace porukamin {
 
+// The parts of a message's parent that the player keeps seeing while the
+// message is open, in the parent's coordinates (see MessageBoxCorner).
+struct KeptInSight {
+    QRect cards;
+    QRect target;
+    QRect prompt;
+};
+
 // The box's text: the game writes line breaks as "\r\n", the box wants "\n".
 QString MessageBoxText(std::string_view text);
 
@@ -45,13 +53,13 @@ bool AnswerOpenMessage(QWidget& parent);
 // Destroying the message while the box is open closes the box without
 // calling resume.
 //
-// The box stands beside its parent window, never over keep_clear (a part of
-// the parent, in the parent's coordinates; see MessageBoxCorner), and is as
+// The box stands beside its parent window or over its lower part, never over
+// what is kept in sight (see MessageBoxCorner), and is as
 // wide as its title needs. It is a dialog of the parent window (raised,
 // minimised and closed with it) that asks for a close button only.
 //
 // Drawn inside the window (MessageKind::InWindow), the message is a panel
-// with the same title, text and OK button, below keep_clear where it fits
+// with the same title, text and OK button, below the cards where it fits
 // there; its OK button has the keyboard while it is open, and the focus goes
 // back where it was when it closes.
 //
@@ -63,8 +71,8 @@ bool AnswerOpenMessage(QWidget& parent);
 // box is open, the box is shown again and takes the focus back.
 class QtMessage final : public PendingWait {
   public:
-    QtMessage(QWidget* parent, QRect keep_clear, std::string_view text, Frontend::Resume resume,
-              MessageKind kind = MessageKindForPlatform());
+    QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_view text,
+              Frontend::Resume resume, MessageKind kind = MessageKindForPlatform());
     ~QtMessage() override;
     QtMessage(const QtMessage&) = delete;
     QtMessage& operator=(const QtMessage&) = delete;

@@ -55,6 +55,13 @@ void KeepOffTaskbar(QWidget& dialog) {
 #endif
 }
 
+void NameIconAfterTitle(QWidget& window) {
+    window.setWindowIconText(window.windowTitle());
+#ifdef PORUKAMIN_X11_FRAMES
+    X11IconNameFromTitle(window.internalWinId());
+#endif
+}
+
 FrameWatch::FrameWatch(QWidget& window, std::function<void()> changed)
     : QObject(&window), window_(window), changed_(std::move(changed)) {
     QCoreApplication::instance()->installNativeEventFilter(this);

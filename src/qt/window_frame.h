@@ -30,6 +30,12 @@ QMarginsF FrameMargins(const QWidget& window);
 // entry. Call it on the native dialog before it is first shown.
 void KeepOffTaskbar(QWidget& dialog);
 
+// Names the window's icon after its title, as a taskbar or a pager shows it
+// (on X11 the legacy WM_ICON_NAME too, in the encoding of the legacy title).
+// Call it on the native window before it is mapped (from its show event),
+// once its title is set.
+void NameIconAfterTitle(QWidget& window);
+
 // Calls changed whenever the window manager announces a new frame for the
 // window, from the event loop. Lives as long as the window at most.
 class FrameWatch final : public QObject, public QAbstractNativeEventFilter {

@@ -14,4 +14,9 @@ namespace porukamin {
 // another platform.
 void X11SkipTaskbar(WId window);
 
+// Gives the native window a legacy icon name (WM_ICON_NAME) that is its
+// legacy title (WM_NAME), in the same encoding, as Xlib wrote that for Qt.
+// Does nothing where the window has no such title or on another platform.
+void X11IconNameFromTitle(WId window);
+
 }  // namespace porukamin

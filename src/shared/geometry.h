@@ -31,9 +31,11 @@ struct Rect {
         return other.left >= left && other.top >= top && other.right() <= right() &&
                other.bottom() <= bottom();
     }
+    constexpr bool Empty() const { return width <= 0 || height <= 0; }
+    // An empty rectangle meets none.
     constexpr bool Intersects(const Rect& other) const {
-        return other.left < right() && left < other.right() && other.top < bottom() &&
-               top < other.bottom();
+        return !Empty() && !other.Empty() && other.left < right() && left < other.right() &&
+               other.top < bottom() && top < other.bottom();
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };

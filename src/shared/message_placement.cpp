@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace porukamin {
 
@@ -18,26 +19,90 @@ bool FitsDown(int top, int height, const Rect& screen) {
     return top >= screen.top && top + height <= screen.bottom();
 }
 
+std::array<Rect, 3> KeptInSight(const MessageRoom& room) {
+    return {room.cards, room.target, room.prompt};
+}
+
+struct Span {
+    int low;
+    int high;
+    int length() const { return high - low; }
+};
+
+// The stretches of [low, high) that no part to keep clear takes, in the rows
+// [top, bottom).
+std::vector<Span> FreeSpans(int low, int high, int top, int bottom, const MessageRoom& room) {
+    std::vector<Span> taken;
+    for (const Rect& part : KeptInSight(room)) {
+        if (!part.Empty() && part.top < bottom && top < part.bottom()) {
+            taken.push_back({part.left, part.right()});
+        }
+    }
+    std::sort(taken.begin(), taken.end(),
+              [](const Span& a, const Span& b) { return a.low < b.low; });
+    std::vector<Span> free;
+    int from = low;
+    for (const Span& t : taken) {
+        if (t.low > from) {
+            free.push_back({from, std::min(t.low, high)});
+        }
+        from = std::max(from, t.high);
+    }
+    if (from < high) {
+        free.push_back({from, high});
+    }
+    return free;
+}
+
+// Where across the window a box of the given size stands clear in the rows
+// from top: the centred place where it is clear, otherwise the middle of the
+// widest gap that holds it, inside the window and on the screen.
+std::optional<int> ClearLeft(Size frame, int top, int centred_left, const MessageRoom& room) {
+    if (LeavesInSight({centred_left, top, frame.width, frame.height}, room)) {
+        return centred_left;
+    }
+    const int low = std::max(room.window.left, room.screen.left);
+    const int high = std::min(room.window.right(), room.screen.right());
+    std::optional<Span> widest;
+    for (const Span& gap : FreeSpans(low, high, top, top + frame.height, room)) {
+        if (gap.length() >= frame.width && (!widest || gap.length() > widest->length())) {
+            widest = gap;
+        }
+    }
+    if (!widest) {
+        return std::nullopt;
+    }
+    return widest->low + (widest->length() - frame.width) / 2;
+}
+
 }  // namespace
+
+bool LeavesInSight(const Rect& box, const MessageRoom& room) {
+    const std::array<Rect, 3> parts = KeptInSight(room);
+    return std::none_of(parts.begin(), parts.end(),
+                        [&box](const Rect& part) { return box.Intersects(part); });
+}
 
 Point MessageBoxCorner(Size frame, const MessageRoom& room) {
     const Rect& screen = room.screen;
     const int centred_left = room.window.left + (room.window.width - frame.width) / 2;
     const int left = Clamped(centred_left, frame.width, screen.left, screen.right());
 
-    const int below_clear = room.keep_clear.bottom();
+    const int below_cards = room.cards.bottom();
     const int below_window = room.window.bottom();
-    const int room_below_clear = below_window - below_clear;
-    const std::array<std::optional<int>, 3> tops{
-        room_below_clear >= frame.height
-            ? std::optional<int>(below_clear + (room_below_clear - frame.height) / 2)
-            : std::nullopt,
-        below_window,
-        room.window.top - frame.height,
-    };
-    for (const std::optional<int>& top : tops) {
-        if (top && FitsDown(*top, frame.height, screen)) {
-            return {left, *top};
+    const int room_below_cards = below_window - below_cards;
+    if (room_below_cards >= frame.height) {
+        const int top = below_cards + (room_below_cards - frame.height) / 2;
+        if (FitsDown(top, frame.height, screen)) {
+            if (const std::optional<int> clear_left = ClearLeft(frame, top, left, room)) {
+                return {*clear_left, top};
+            }
+        }
+    }
+    for (const int top : {below_window, room.window.top - frame.height}) {
+        if (FitsDown(top, frame.height, screen) &&
+            LeavesInSight({left, top, frame.width, frame.height}, room)) {
+            return {left, top};
         }
     }
     return {left, Clamped(below_window, frame.height, screen.top, screen.bottom())};

@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE int porukamin_message_corner(int width, int height, const i
         return porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]};
     };
     const porukamin::Point corner =
-        porukamin::MessageBoxCorner({width, height}, {rect(0), rect(4), rect(8)});
+        porukamin::MessageBoxCorner({width, height}, {rect(0), rect(4), rect(8), {}, {}});
     const auto clamped = [](int v) { return std::clamp(v, 0, 32767); };
     return clamped(corner.y) * 65536 + clamped(corner.x);
 }

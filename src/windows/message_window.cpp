@@ -42,7 +42,8 @@ Rect FromRECT(const RECT& r) {
 
 class MessageWindow final : public PendingWait {
   public:
-    MessageWindow(HWND owner, RECT keep_clear, std::string_view text, Frontend::Resume resume)
+    MessageWindow(HWND owner, const KeptInSight& in_sight, std::string_view text,
+                  Frontend::Resume resume)
         : resume_(std::move(resume)) {
         const UINT dpi = GetDpiForWindow(owner);
         font_.Reset(CreateMessageFont(dpi));
@@ -66,7 +67,7 @@ class MessageWindow final : public PendingWait {
             box_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
         SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        Arrange(owner, keep_clear, wide, dpi);
+        Arrange(owner, in_sight, wide, dpi);
         g_open_box = box_;
         ShowWindow(box_, SW_SHOW);
         SetFocus(button_);
@@ -110,7 +111,7 @@ class MessageWindow final : public PendingWait {
     int StripTop() const { return strip_top_; }
 
   private:
-    void Arrange(HWND owner, RECT keep_clear, const std::wstring& text, UINT dpi) {
+    void Arrange(HWND owner, const KeptInSight& in_sight, const std::wstring& text, UINT dpi) {
         const auto px = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
         HDC dc = GetDC(box_);
         HGDIOBJ old = SelectObject(dc, font_.get());
@@ -138,7 +139,8 @@ class MessageWindow final : public PendingWait {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const MessageRoom room{FromRECT(monitor.rcWork), FromRECT(window), FromRECT(keep_clear)};
+        const MessageRoom room{FromRECT(monitor.rcWork), FromRECT(window), FromRECT(in_sight.cards),
+                               FromRECT(in_sight.target), FromRECT(in_sight.prompt)};
         const Point corner = MessageBoxCorner({outer.cx, outer.cy}, room);
         SetWindowPos(box_, nullptr, corner.x, corner.y, outer.cx, outer.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -241,9 +243,9 @@ bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take)
     return IsDialogMessageW(g_open_box, &message) != FALSE;
 }
 
-std::unique_ptr<PendingWait> ShowMessage(HWND owner, RECT keep_clear, std::string_view text,
-                                         Frontend::Resume resume) {
-    return std::make_unique<MessageWindow>(owner, keep_clear, text, std::move(resume));
+std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
+                                         std::string_view text, Frontend::Resume resume) {
+    return std::make_unique<MessageWindow>(owner, in_sight, text, std::move(resume));
 }
 
 }  // namespace porukamin::win

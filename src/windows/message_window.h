@@ -36,10 +36,18 @@ using BoxKeyCheck = std::function<bool(const MSG& key)>;
 // (WM_CHAR) first. True when the message must not be dispatched.
 bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take);
 
-// Shows the box beside owner, clear of keep_clear (in screen pixels), and
-// calls resume once, from the message loop, after the player closed it.
-// Destroying the result closes the box without calling resume.
-std::unique_ptr<PendingWait> ShowMessage(HWND owner, RECT keep_clear, std::string_view text,
-                                         Frontend::Resume resume);
+// The parts of the owner window that the player keeps seeing while a box is
+// open, in screen pixels (see MessageBoxCorner).
+struct KeptInSight {
+    RECT cards;
+    RECT target;
+    RECT prompt;
+};
+
+// Shows the box beside owner or over its lower part, never over what is kept
+// in sight, and calls resume once, from the message loop, after the player
+// closed it. Destroying the result closes the box without calling resume.
+std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
+                                         std::string_view text, Frontend::Resume resume);
 
 }  // namespace porukamin::win

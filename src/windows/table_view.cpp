@@ -169,14 +169,6 @@ void TableView::PaintNow() {
     RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-RECT TableView::CardRowOnScreen() const {
-    RECT first{};
-    RECT last{};
-    GetWindowRect(places_[1], &first);
-    GetWindowRect(places_[5], &last);
-    return {first.left, first.top, last.right, last.bottom};
-}
-
 // ---- The focus ring ---------------------------------------------------------
 
 void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {

@@ -56,8 +56,6 @@ class TableView {
     void ShowPrompt(bool visible);
     // Paints what changed, now.
     void PaintNow();
-    // The row of table places on the screen: a message leaves it in sight.
-    RECT CardRowOnScreen() const;
 
     // The ring stands around table place ring, if any, and that place has
     // the keyboard focus, so that accessibility tools announce it. Without a

@@ -13,6 +13,30 @@
 
 namespace porukamin::win {
 
+namespace {
+
+RECT ControlOnScreen(HWND window, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    return r;
+}
+
+// A message asks about the cards or follows what they show, and after a miss
+// the player looks at the target to guess again: the box leaves the table
+// places, the target and the prompt in sight (the prompt's place even while
+// it is hidden, so that every box of a play stands in one place).
+KeptInSight InSight(HWND window) {
+    const RECT first = ControlOnScreen(window, ids::Of(TablePlace(1)));
+    const RECT last = ControlOnScreen(window, ids::Of(TablePlace(5)));
+    return {
+        {first.left, first.top, last.right, last.bottom},
+        ControlOnScreen(window, ids::Of(Place::Target)),
+        ControlOnScreen(window, ids::kPrompt),
+    };
+}
+
+}  // namespace
+
 WindowFrontend::WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound)
     : table_(table), timers_(timers), sound_(sound) {}
 
@@ -52,7 +76,7 @@ std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
     table_.PaintNow();
-    return ShowMessage(table_.Window(), table_.CardRowOnScreen(), text, std::move(resume));
+    return ShowMessage(table_.Window(), InSight(table_.Window()), text, std::move(resume));
 }
 
 void WindowFrontend::Reseed() {

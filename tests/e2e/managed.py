@@ -44,6 +44,11 @@ class ManagedScreen(Screen):
         return subprocess.run(list(map(str, args)), env=self.env, capture_output=True,
                               text=True).stdout
 
+    def root_property(self, name):
+        """The numbers of a property of the root window (none where unset)."""
+        found = self._run("xprop", "-root", name)
+        return [int(v) for v in re.findall(r"-?\d+", found.split("=", 1)[1])] if "=" in found else []
+
     def windows(self):
         found = []
         for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split():
@@ -76,8 +81,13 @@ class ManagedScreen(Screen):
 
     def user_time(self, window_id):
         """The time of the last press or key the program took in the window
-        (_NET_WM_USER_TIME, which Qt sets as it handles one), or None."""
-        found = re.search(r"= (\d+)", self._run("xprop", "-id", window_id, "_NET_WM_USER_TIME"))
+        (_NET_WM_USER_TIME, which Qt sets as it handles one), or None. Where
+        the window manager supports it (icewm), Qt keeps the time on a window
+        of its own that the window names (_NET_WM_USER_TIME_WINDOW)."""
+        own = re.search(r"# (0x[0-9a-f]+)",
+                        self._run("xprop", "-id", window_id, "_NET_WM_USER_TIME_WINDOW"))
+        holder = own.group(1) if own else window_id
+        found = re.search(r"= (\d+)", self._run("xprop", "-id", holder, "_NET_WM_USER_TIME"))
         return int(found.group(1)) if found else None
 
     def active(self):

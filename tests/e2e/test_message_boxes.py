@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The message boxes under a real window manager (openbox on the test's own
-X server), through a play with a miss and a later find and the start of a
-second play:
+"""The message boxes under a real window manager (openbox, or icewm with its
+taskbar, on the test's own X server), through a play with a miss and a
+later find and the start of a second play:
 
-- every box leaves the card row in sight and lies wholly on the screen,
-  also for a window moved so low that nothing fits below it;
+- every box leaves the card row, the target place and the prompt in sight
+  and lies wholly on the screen (icewm's taskbar leaves less of it), also
+  for a window moved so low that nothing fits below it;
 - every box shows its whole title: openbox cuts a title that has no room,
   so the title's ink in each box's title bar must span as far as in the
   memorise box's, which is wide for its text;
@@ -17,24 +18,44 @@ import os
 import tempfile
 import time
 
-from desktops import Openbox
+from desktops import Icewm, Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from managed import Frame, ManagedScreen
 from player import Player
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
 from program import Program
-from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, TABLE_LEFTS, TABLE_TOP,
-                    most_common)
+from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS,
+                    TABLE_TOP, TARGET_CORNER, most_common)
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
 INK = 48  # how far a pixel must lie from its row's ground to count as ink
 
 
-def card_row(window):
-    """The screen rectangle of the five table places."""
-    left, top = window.point(TABLE_LEFTS[0], TABLE_TOP)
-    right, bottom = window.point(TABLE_LEFTS[-1] + PLACE_WIDTH, TABLE_TOP + PLACE_HEIGHT)
+def on_screen(window, x, y, width, height):
+    """A rectangle of the window's layout (logical pixels at scale 1) on the
+    screen."""
+    left, top = window.point(x, y)
+    right, bottom = window.point(x + width, y + height)
     return Frame(window.info.x + left, window.info.y + top, right - left, bottom - top)
+
+
+def kept_in_sight(window):
+    """What a box must leave in sight: the five table places, the target
+    place and the prompt."""
+    return {
+        "cards": on_screen(window, TABLE_LEFTS[0], TABLE_TOP,
+                           TABLE_LEFTS[-1] + PLACE_WIDTH - TABLE_LEFTS[0], PLACE_HEIGHT),
+        "target": on_screen(window, *TARGET_CORNER, PLACE_WIDTH, PLACE_HEIGHT),
+        "prompt": on_screen(window, *PROMPT_RECT),
+    }
+
+
+def work_area(screen):
+    """The part of the screen for windows (less icewm's taskbar)."""
+    found = screen.root_property("_NET_WORKAREA")
+    if len(found) >= 4:
+        return Frame(*found[:4])
+    return Frame(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
 
 
 def title_ink_span(picture, frame, client_top):
@@ -68,12 +89,13 @@ class BoxChecks:
         """The box's place and its title."""
         screen, window = self.screen, self.window
         frame = screen.frame(box)
-        cards = card_row(window)
+        parts = kept_in_sight(window)
+        area = work_area(screen)
         shot = screen.screenshot(label)
-        log(f"{label}: box frame {frame}, cards {cards} ({shot})")
-        require(frame.inside(Frame(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)),
-                f"{label}: the box {frame} is not wholly on the screen")
-        require(not frame.intersects(cards), f"{label}: the box {frame} covers the cards {cards}")
+        log(f"{label}: box frame {frame}, {parts}, work area {area} ({shot})")
+        require(frame.inside(area), f"{label}: the box {frame} is not wholly in the work area {area}")
+        for name, part in parts.items():
+            require(not frame.intersects(part), f"{label}: the box {frame} covers the {name} {part}")
         picture = screen.grab("root")
         title = title_ink_span(picture, frame, box.y)
         if self.reference_title is None:
@@ -179,13 +201,24 @@ def move_low(player):
 
 def low_window_play(player, checks, mark):
     """The next play, with the window low on the screen: the box goes above
-    it; then a minimise and a restore with the box open."""
+    it where the panels leave no room; then a minimise and a restore with
+    the box open."""
     screen, window, program = player.screen, player.window, player.program
     program.wait_line("message " + MEMORISE_TEXT, mark, timeout=15)
     box = screen.wait_message_box(window)
     checks.check(box, "memorise-low-window")
-    require(screen.frame(box).bottom <= screen.frame(window.info).y,
-            "the box of a window low on the screen is not above it")
+    # openbox lets the window's panels leave the screen; icewm keeps the
+    # window in the area above its taskbar, where the box still fits over
+    # the panels.
+    frame, window_frame = screen.frame(box), screen.frame(window.info)
+    room = min(window_frame.bottom, work_area(screen).bottom) - kept_in_sight(window)["cards"].bottom
+    if room < frame.height:
+        require(frame.bottom <= window_frame.y,
+                f"the box {frame} of a window low on the screen is not above it")
+    else:
+        log(f"the window stays {room} px above the work area's bottom: the box over its panels")
+        require(frame.y >= window_frame.y and frame.bottom <= window_frame.bottom,
+                f"the box {frame} is not over the panels of the window {window_frame}")
     checks.back_after_minimise(program, box)
     return mark
 
@@ -203,7 +236,8 @@ def exit_with_box_open(player, mark):
 
 
 def body(args):
-    with XServer(SCREEN_WIDTH, SCREEN_HEIGHT) as server, Openbox(server.display, args.artefacts), \
+    desktop = Icewm if args.wm == "icewm" else Openbox
+    with XServer(SCREEN_WIDTH, SCREEN_HEIGHT) as server, desktop(server.display, args.artefacts), \
             tempfile.TemporaryDirectory() as scratch:
         executable = copy_program(args.bin, os.path.join(scratch, "game"))
         screen = ManagedScreen(args.xprobe, server.display, args.artefacts)
@@ -219,6 +253,7 @@ def body(args):
 
 def extra(parser):
     parser.add_argument("--scale", type=float, default=1)
+    parser.add_argument("--wm", choices=("openbox", "icewm"), default="openbox")
 
 
 if __name__ == "__main__":

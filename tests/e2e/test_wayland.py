@@ -206,8 +206,9 @@ def play_once(weston, program, table):
     start = program.wait_line("mnuSTART disabled", mark, timeout=10)
     shown = program.wait_line("message " + MEMORISE_TEXT, start, timeout=30)
     program.wait_line("box shown", shown)
-    weston.screenshot("memorise-message")
+    # The screen at once: the message is there when the program says so.
     check_message_in_window(weston, table, "the memorise message")
+    weston.screenshot("memorise-message")
     # A maximise with the message open: the window stays, the message in it.
     mark = program.count()
     weston.click(*at(table, MAXIMISE_BUTTON))
@@ -222,8 +223,8 @@ def play_once(weston, program, table):
     weston.keys(str(wrong))
     missed = program.wait_line("message " + MISS, prompt)
     program.wait_line("box shown", missed)
-    weston.screenshot("miss-message")
     check_message_in_window(weston, table, "the miss message")
+    weston.screenshot("miss-message")
     weston.keys("Return", str(place))
     found = program.wait_line(lambda text: text.startswith("message ") and text != "message "
                               + MISS or text == "prompt hidden", missed, timeout=30)

@@ -22,8 +22,12 @@ using porukamin::QtMessage;
 
 namespace {
 
-// A strip along the top of the test window, like the game's card row.
+// A strip along the top of the test window, like the game's card row, and
+// below it a target and a prompt at its left, as the game has them.
 const QRect kCards(10, 10, 280, 60);
+const QRect kTarget(40, 100, 40, 60);
+const QRect kPrompt(15, 80, 100, 12);
+const porukamin::KeptInSight kInSight{kCards, kTarget, kPrompt};
 
 QLabel* TextLabel(QMessageBox& box) {
     return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -63,7 +67,7 @@ class QtMessageTest : public QObject {
 
     // The height the box's text needs for the given text.
     int TextHeight(const std::string& text) {
-        QtMessage message(window_, kCards, text, [] {});
+        QtMessage message(window_, kInSight, text, [] {});
         QMessageBox* box = OpenBox();
         return TextLabel(*box)->sizeHint().height();
     }
@@ -83,7 +87,7 @@ class QtMessageTest : public QObject {
     }
 
     void boxLooksLikeTheGames() {
-        QtMessage message(window_, kCards, "「数字」に変更しました。", [] {});
+        QtMessage message(window_, kInSight, "「数字」に変更しました。", [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -101,26 +105,31 @@ class QtMessageTest : public QObject {
     }
 
     void boxIsADialogWithACloseButtonOnly() {
-        QtMessage message(window_, kCards, "ハズレ！", [] {});
+        QtMessage message(window_, kInSight, "ハズレ！", [] {});
         const Qt::WindowFlags flags = OpenBox()->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
         QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
     }
 
-    void boxLeavesTheCardsInSightOnTheScreen_data() {
+    void boxLeavesCardsTargetAndPromptInSightOnTheScreen_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("one short line") << QStringLiteral("ハズレ！");
         QTest::newRow("two lines") << QStringLiteral("１プレイ終了。\r\n次も頑張って！");
     }
 
-    void boxLeavesTheCardsInSightOnTheScreen() {
+    void boxLeavesCardsTargetAndPromptInSightOnTheScreen() {
         QFETCH(QString, text);
-        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, text.toStdString(), [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        const QRect cards(window_->mapToGlobal(kCards.topLeft()), kCards.size());
-        QVERIFY2(!box->frameGeometry().intersects(cards), "the box covers the cards");
+        for (const QRect& part : {kCards, kTarget, kPrompt}) {
+            const QRect on_screen(window_->mapToGlobal(part.topLeft()), part.size());
+            QVERIFY2(!box->frameGeometry().intersects(on_screen),
+                     qPrintable(QStringLiteral("the box covers a part at %1,%2")
+                                    .arg(part.left())
+                                    .arg(part.top())));
+        }
         QVERIFY(window_->screen()->availableGeometry().contains(box->frameGeometry()));
     }
 
@@ -136,7 +145,7 @@ class QtMessageTest : public QObject {
 
     void boxIsWideEnoughForQtsWaylandTitleBar() {
         QFETCH(QString, text);
-        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, text.toStdString(), [] {});
         QMessageBox* box = OpenBox();
         QFont font = box->font();
         font.setPixelSize(14);
@@ -151,7 +160,7 @@ class QtMessageTest : public QObject {
     // As a modal box would, the box takes the focus back from its window.
     void boxTakesTheKeyboardBackFromItsWindow() {
         int resumed = 0;
-        QtMessage message(window_, kCards, "ハズレ！", [&] { ++resumed; });
+        QtMessage message(window_, kInSight, "ハズレ！", [&] { ++resumed; });
         QMessageBox* box = OpenBox();
         QVERIFY(QTest::qWaitForWindowActive(box));
         window_->activateWindow();
@@ -188,7 +197,7 @@ class QtMessageTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxText(text.toStdString()), shown);
-        QtMessage message(window_, kCards, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, text.toStdString(), [] {});
         QCOMPARE(OpenBox()->text(), shown);
     }
 
@@ -212,7 +221,7 @@ class QtMessageTest : public QObject {
     void closingTheBoxResumesOnceFromTheEventLoop() {
         QFETCH(int, way);
         int resumed = 0;
-        QtMessage message(window_, kCards, "text", [&] { ++resumed; });
+        QtMessage message(window_, kInSight, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         switch (way) {
             case 0:
@@ -235,7 +244,7 @@ class QtMessageTest : public QObject {
 
     void destroyedWhileOpenClosesTheBoxWithoutResuming() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kInSight, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         QVERIFY(box->isVisible());
         message.reset();
@@ -247,7 +256,7 @@ class QtMessageTest : public QObject {
 
     void destroyedAfterOkBeforeTheResumeNeverResumes() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, kCards, "text", [&] { ++resumed; });
+        auto message = std::make_unique<QtMessage>(window_, kInSight, "text", [&] { ++resumed; });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         message.reset();
         QTest::qWait(50);
@@ -259,9 +268,9 @@ class QtMessageTest : public QObject {
     void resumeMayDestroyTheMessageAndOpenTheNext() {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
-        message = std::make_unique<QtMessage>(window_, kCards, "first", [&] {
+        message = std::make_unique<QtMessage>(window_, kInSight, "first", [&] {
             ++resumed;
-            message = std::make_unique<QtMessage>(window_, kCards, "second", [&] { ++resumed; });
+            message = std::make_unique<QtMessage>(window_, kInSight, "second", [&] { ++resumed; });
         });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(resumed, 1);
@@ -277,7 +286,7 @@ class QtMessageTest : public QObject {
 
     void inWindowMessageHasTheBoxsTitleTextAndButtonBelowTheCards() {
         QtMessage message(
-            window_, kCards, "ゲームをスタートします。\r\nちゃんと記憶できましたか？", [] {},
+            window_, kInSight, "ゲームをスタートします。\r\nちゃんと記憶できましたか？", [] {},
             MessageKind::InWindow);
         QVERIFY(OpenBox() == nullptr);
         QFrame* panel = OpenPanel();
@@ -308,7 +317,7 @@ class QtMessageTest : public QObject {
             text += "一行\r\n";
         }
         QtMessage message(
-            window_, kCards, text, [] {}, MessageKind::InWindow);
+            window_, kInSight, text, [] {}, MessageKind::InWindow);
         QFrame* panel = OpenPanel();
         QVERIFY(panel);
         QVERIFY(panel->height() > window_->height() - kCards.bottom());
@@ -333,7 +342,7 @@ class QtMessageTest : public QObject {
         before->setFocus();
         int resumed = 0;
         QtMessage message(
-            window_, kCards, "ハズレ！", [&] { ++resumed; }, MessageKind::InWindow);
+            window_, kInSight, "ハズレ！", [&] { ++resumed; }, MessageKind::InWindow);
         QPointer<QFrame> panel = OpenPanel();
         QCOMPARE(QApplication::focusWidget(), OkOf(*panel));
         // A key the message does not take leaves it open.
@@ -355,7 +364,7 @@ class QtMessageTest : public QObject {
     void inWindowMessageDestroyedWhileOpenGoesWithoutResuming() {
         int resumed = 0;
         auto message = std::make_unique<QtMessage>(
-            window_, kCards, "text", [&] { ++resumed; }, MessageKind::InWindow);
+            window_, kInSight, "text", [&] { ++resumed; }, MessageKind::InWindow);
         QPointer<QFrame> panel = OpenPanel();
         QVERIFY(panel);
         message.reset();
@@ -369,11 +378,11 @@ class QtMessageTest : public QObject {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
         message = std::make_unique<QtMessage>(
-            window_, kCards, "first",
+            window_, kInSight, "first",
             [&] {
                 ++resumed;
                 message = std::make_unique<QtMessage>(
-                    window_, kCards, "second", [&] { ++resumed; }, MessageKind::InWindow);
+                    window_, kInSight, "second", [&] { ++resumed; }, MessageKind::InWindow);
             },
             MessageKind::InWindow);
         QTest::mouseClick(OkOf(*OpenPanel()), Qt::LeftButton);

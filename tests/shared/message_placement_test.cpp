@@ -3,23 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
+
+#include "game/looks.h"
+#include "shared/layout.h"
 
 namespace porukamin {
 namespace {
 
 // The game window framed at the middle of a 1280 x 1024 screen, as openbox
-// frames it: its card row 54 pixels below the frame's top, 163 pixels of
-// panels between the cards and the frame's bottom.
+// frames it: the client area (the table below the menu bar) 1 pixel in from
+// the frame's left and 38 pixels down, 163 pixels of panels between the card
+// row and the frame's bottom. The parts to keep clear stand where the window's
+// layout puts them.
 constexpr Rect kScreen{0, 0, 1280, 1024};
 constexpr Size kWindow{419, 306};
-constexpr Size kCards{402, 89};
-constexpr int kCardsDown = 54;
+constexpr Point kClientOffset{1, 38};
+
+Rect OnScreen(const Rect& window, layout::TwipsRect part) {
+    const Rect r = layout::ToPixels(part);
+    return {window.left + kClientOffset.x + r.left, window.top + kClientOffset.y + r.top, r.width,
+            r.height};
+}
 
 MessageRoom RoomAt(Point window_corner, Rect screen = kScreen) {
     const Rect window{window_corner.x, window_corner.y, kWindow.width, kWindow.height};
-    const Rect cards{window.left + 9, window.top + kCardsDown, kCards.width, kCards.height};
-    return {screen, window, cards};
+    const Rect first = OnScreen(window, layout::PlaceRect(Place::Table1));
+    const Rect last = OnScreen(window, layout::PlaceRect(Place::Table5));
+    const Rect cards{first.left, first.top, last.right() - first.left, first.height};
+    return {screen, window, cards, OnScreen(window, layout::PlaceRect(Place::Target)),
+            OnScreen(window, layout::kPrompt)};
+}
+
+// A window that has only a card row to keep clear.
+MessageRoom CardsOnlyAt(Point window_corner) {
+    MessageRoom room = RoomAt(window_corner);
+    room.target = {};
+    room.prompt = {};
+    return room;
 }
 
 struct Case {
@@ -27,54 +49,71 @@ struct Case {
     MessageRoom room;
     Size box;
     Point corner;
+    bool nowhere_clear = false;
 };
+
+// The case's name only, in the test's listing.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MessagePlacement : public testing::TestWithParam<Case> {};
 
-TEST_P(MessagePlacement, BoxStandsClearOfTheCardsAndOnTheScreen) {
+TEST_P(MessagePlacement, BoxStandsClearOfCardsTargetAndPromptAndOnTheScreen) {
     const Case& c = GetParam();
     const Point corner = MessageBoxCorner(c.box, c.room);
     EXPECT_EQ(corner, c.corner);
     const Rect placed{corner.x, corner.y, c.box.width, c.box.height};
     const MessageRoom& room = c.room;
     EXPECT_TRUE(room.screen.Contains(placed)) << "the box sticks out of the screen";
-    const bool somewhere_clear = c.box.height <= room.window.bottom() - room.keep_clear.bottom() ||
-                                 c.box.height <= room.screen.bottom() - room.window.bottom() ||
-                                 c.box.height <= room.window.top - room.screen.top;
-    if (somewhere_clear && room.screen.Contains(room.window)) {
-        EXPECT_FALSE(placed.Intersects(room.keep_clear)) << "the box covers the cards";
+    if (!c.nowhere_clear) {
+        EXPECT_FALSE(placed.Intersects(room.cards)) << "the box covers the cards";
+        EXPECT_FALSE(placed.Intersects(room.target)) << "the box covers the target";
+        EXPECT_FALSE(placed.Intersects(room.prompt)) << "the box covers the prompt";
     }
 }
 
+// The window at (432, 337): its card row ends at y 480, the prompt takes
+// x 457-610 and y 503-520, the target x 497-561 and y 527-616, the frame
+// ends at x 851 and y 643.
 INSTANTIATE_TEST_SUITE_P(
     Rooms, MessagePlacement,
     testing::Values(
-        Case{"fits over the panels", RoomAt({432, 337}), Size{182, 105}, Point{550, 509}},
-        Case{"exactly as tall as the panels", RoomAt({432, 337}), Size{182, 163}, Point{550, 480}},
+        Case{"over the panels, in the gap right of the prompt", RoomAt({432, 337}), Size{182, 105},
+             Point{639, 509}},
+        Case{"exactly as tall as the panels", RoomAt({432, 337}), Size{182, 163}, Point{639, 480}},
+        Case{"only a card row to keep clear: centred across the window", CardsOnlyAt({432, 337}),
+             Size{182, 105}, Point{550, 509}},
         Case{"taller than the panels: just below the window", RoomAt({432, 337}), Size{300, 164},
              Point{491, 643}},
-        Case{"wider than the window, still centred across it", RoomAt({432, 337}), Size{600, 105},
-             Point{342, 509}},
+        Case{"wider than the gap beside the prompt: just below the window", RoomAt({432, 337}),
+             Size{242, 105}, Point{520, 643}},
+        Case{"as wide as the gap beside the prompt: over the panels", RoomAt({432, 337}),
+             Size{241, 105}, Point{610, 509}},
+        Case{"wider than the window: just below it, centred across it", RoomAt({432, 337}),
+             Size{600, 105}, Point{342, 643}},
         Case{"window low, the box still fits over its panels", RoomAt({432, 700}), Size{182, 105},
-             Point{550, 872}},
+             Point{639, 872}},
         Case{"window low, no room below it: above the window", RoomAt({432, 700}), Size{182, 200},
              Point{550, 500}},
         Case{"panels partly off the screen: above the window", RoomAt({432, 900}), Size{182, 105},
              Point{550, 795}},
         Case{"window high and the box tall: below the window", RoomAt({432, 0}), Size{182, 400},
              Point{550, 306}},
-        Case{"window off the left edge", RoomAt({-300, 337}), Size{182, 105}, Point{0, 509}},
-        Case{"window off the right edge", RoomAt({1100, 337}), Size{182, 105}, Point{1098, 509}},
+        Case{"window off the left edge, the box on the screen clear of the prompt",
+             RoomAt({-300, 337}), Size{182, 105}, Point{0, 509}},
+        Case{"window off the right edge, no gap on the screen: below the window",
+             RoomAt({1100, 337}), Size{182, 105}, Point{1098, 643}},
         Case{"a second screen to the right of the first",
-             RoomAt({1500, 100}, Rect{1280, 0, 1024, 768}), Size{182, 105}, Point{1618, 272}},
+             RoomAt({1500, 100}, Rect{1280, 0, 1024, 768}), Size{182, 105}, Point{1707, 272}},
         Case{"a screen area below a top panel", RoomAt({432, 40}, Rect{0, 30, 1280, 994}),
              Size{182, 600}, Point{550, 346}},
         Case{"scale 2: over the panels", RoomAt({110, 100}, Rect{0, 0, 640, 512}), Size{182, 150},
-             Point{228, 249}},
+             Point{317, 249}},
         Case{"scale 2: only above the window", RoomAt({110, 200}, Rect{0, 0, 640, 512}),
              Size{182, 180}, Point{228, 20}},
         Case{"scale 2: nowhere clear, kept on the screen as low as it goes",
-             RoomAt({110, 100}, Rect{0, 0, 640, 512}), Size{182, 180}, Point{228, 332}}),
+             RoomAt({110, 100}, Rect{0, 0, 640, 512}), Size{182, 180}, Point{228, 332}, true}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char c : info.param.name) {
@@ -82,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(Rect, AnEmptyRectangleMeetsNone) {
+    const Rect box{0, 0, 100, 100};
+    EXPECT_FALSE(box.Intersects(Rect{50, 50, 0, 0}));
+    EXPECT_FALSE((Rect{50, 50, 0, 10}).Intersects(box));
+    EXPECT_TRUE(box.Intersects(Rect{99, 99, 1, 1}));
+    EXPECT_FALSE(box.Intersects(Rect{100, 0, 1, 1}));
+}
 
 }  // namespace
 }  // namespace porukamin

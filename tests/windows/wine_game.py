@@ -1,5 +1,5 @@
 """The frame of every test of the Windows program under Wine: its options,
-its own X server (with openbox when asked), its own Wine session, a copy
+its own X server (with openbox or icewm when asked), its own Wine session, a copy
 of the program's folder, the program started with its trace on, and
 win_probe beside it."""
 
@@ -9,7 +9,7 @@ from contextlib import ExitStack, contextmanager
 from dataclasses import dataclass
 
 import harness
-from desktops import Openbox
+from desktops import Icewm, Openbox
 from harness import XServer, copy_program, require
 from program import Program
 from win_screen import Input, WinePlayer, WinProbe
@@ -41,13 +41,18 @@ class Game:
         return WinePlayer(self.probe, self.hands, self.program)
 
 
+WINDOW_MANAGERS = {"openbox": Openbox, "icewm": Icewm}
+
+
 @contextmanager
-def desktop(args, dpi=None, openbox=False):
-    """An X server, openbox if asked, and a Wine session on them."""
+def desktop(args, dpi=None, openbox=False, wm=None):
+    """An X server, a window manager if asked (openbox=True for openbox, or
+    wm by name) and a Wine session on them."""
+    wm = wm or ("openbox" if openbox else None)
     with ExitStack() as stack:
         server = stack.enter_context(XServer())
-        if openbox:
-            stack.enter_context(Openbox(server.display, args.artefacts))
+        if wm:
+            stack.enter_context(WINDOW_MANAGERS[wm](server.display, args.artefacts))
         session = stack.enter_context(WineSession(args.prefix, server.display, dpi=dpi))
         yield server, session
 
@@ -71,13 +76,13 @@ def start(args, session, executable, name="game", cwd=None, command=None):
 
 
 @contextmanager
-def game(args, folder_name="game", dpi=None, openbox=False, prepare=None, command=None):
+def game(args, folder_name="game", dpi=None, openbox=False, prepare=None, command=None, wm=None):
     """The whole frame: yields a Game whose program runs and whose window is
     up. The program is started from a folder of its own beside the
     program's ("started here"). prepare(folder, started_here) may change
     either before the start; command(session, executable) may give the
     command line to start it with."""
-    with desktop(args, dpi, openbox) as (server, session), \
+    with desktop(args, dpi, openbox, wm) as (server, session), \
             tempfile.TemporaryDirectory(prefix="wine-game-") as scratch:
         folder = os.path.join(scratch, folder_name)
         executable = copy_game(args, folder)

@@ -2,12 +2,13 @@
 """The Windows packages as a player meets them, under Wine, each in a fresh
 prefix of its own:
 
-  install   the installer, which asks for no administrator, run silently;
+  install   the installer, which asks for no administrator: shown, it
+            speaks Japanese (its window's title); run silently;
             the installed files, the Start-menu shortcut and the entry of
             the installed programs; the game started from where it was
-            installed; the uninstaller, found through that entry and run
-            silently; then nothing of the game left in the prefix, in files
-            or in the registry.
+            installed; the uninstaller, shown in Japanese too, then found
+            through that entry and run silently; then nothing of the game
+            left in the prefix, in files or in the registry.
   portable  the .zip's contents, unpacked into a folder with a Japanese name
             and started there from another current folder.
 
@@ -18,7 +19,10 @@ import argparse
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
+import time
 import zipfile
 
 import pefile
@@ -171,6 +175,46 @@ def play_first_deal(session, program, cwd):
     require(status == 0, f"the game ended with status {status}")
 
 
+def shown_title(session, command, name):
+    """Starts command (under wine) on the session's display, and the title
+    of the window it shows that starts with name, as the window manager
+    reads it (_NET_WM_NAME); then ends every program of the prefix, and
+    takes away the temporary files (NSIS's plug-in folder) that the ended
+    program had no chance to remove."""
+    temp = os.path.join(session.user_folder(), "Temp")
+    temp_before = set(os.listdir(temp)) if os.path.isdir(temp) else set()
+    process = subprocess.Popen(["wine", *command], env=session.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 60
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + name],
+                                   env=session.env, capture_output=True, text=True).stdout.split()
+            if found:
+                break
+            require(time.monotonic() < deadline, f"{command} showed no window named {name}...")
+            time.sleep(0.2)
+        shown = subprocess.run(["xprop", "-id", found[0], "_NET_WM_NAME"], env=session.env,
+                               capture_output=True, text=True).stdout
+        match = re.search(r'= "(.*)"$', shown.strip())
+        require(match, f"the window of {command} has no _NET_WM_NAME: {shown!r}")
+        return match.group(1)
+    finally:
+        session.run(["wineserver", "-k"], check=False, timeout=60)
+        process.wait(timeout=60)
+        session.settle()
+        for left in set(os.listdir(temp)) - temp_before if os.path.isdir(temp) else ():
+            shutil.rmtree(os.path.join(temp, left), ignore_errors=True)
+
+
+def check_speaks_japanese(session, command, name, wanted):
+    """The window's title is NSIS's Japanese one, whole: no English, no
+    stray space (of a page's empty subtitle) at its end."""
+    title = shown_title(session, command, name)
+    log(f"{command[-1]} shows {title!r}")
+    require(title == wanted, f"{command[-1]} is titled {title!r}, not {wanted!r}")
+
+
 def test_install(args, session, record):
     with zipfile.ZipFile(args.zip) as archive:
         zip_program = next(archive.read(n) for n in archive.namelist()
@@ -180,6 +224,10 @@ def test_install(args, session, record):
     level = requested_level(args.installer)
     require(level == "asInvoker", f"the installer asks to run {level!r}, not as invoked")
     session.boot()
+    session.start_display()
+    name = record["FileDescription"]
+    # The system here speaks English (Wine's own default).
+    check_speaks_japanese(session, [args.installer], name, f"{name} セットアップ")
     files_before = session.files()
     registry_before = registry_sections(session.export("HKCU"))
 
@@ -192,8 +240,9 @@ def test_install(args, session, record):
     check_program_folder(folder, zip_program)
     check_shortcut(session, folder_windows)
     entry = check_uninstall_entry(session, folder, folder_windows, record)
+    check_speaks_japanese(session, [os.path.join(folder, "uninstall.exe")], name,
+                          f"{name} アンインストール")
 
-    session.start_display()
     play_first_deal(session, os.path.join(folder, PROGRAM), cwd=session.scratch)
 
     # The uninstaller as the installed programs list starts it, silently.
