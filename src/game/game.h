@@ -47,8 +47,6 @@ class Game {
     // The game has the menu enabled: every one is at first. The start
     // command and a settings item do nothing while their menu is disabled.
     bool MenuEnabled(Menu menu) const { return menu_enabled_[static_cast<std::size_t>(menu)]; }
-    // The window has closed: no handler does anything any more.
-    bool Unloaded() const { return unloaded_; }
 
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }

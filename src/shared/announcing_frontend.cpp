@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shared/card_art.h"
 #include "shared/place_names.h"
 #include "shared/trace_lines.h"
 
@@ -10,7 +11,8 @@ namespace porukamin {
 namespace {
 
 bool IsFace(Stock look) {
-    return look != Stock::CardBack && look != Stock::EmptyTablePlace && look != Stock::EmptyTarget;
+    const std::optional<CardFace> face = FaceOf(look);
+    return face && face->kind != FaceKind::Back;
 }
 
 }  // namespace

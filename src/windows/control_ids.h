@@ -5,21 +5,27 @@
 // the controls by them; each place's window text is its accessible name,
 // each label's and counter's its caption.
 
+#include <optional>
+
 #include "game/looks.h"
 
 namespace porukamin::win::ids {
 
-// The places: the target place, then the table places left to right, in the
-// order of Place.
-inline constexpr int kTargetPlace = 1000;  // Pic0
-inline constexpr int kTablePlace1 = 1001;  // Pic1
-inline constexpr int kTablePlace2 = 1002;  // Pic2
-inline constexpr int kTablePlace3 = 1003;  // Pic3
-inline constexpr int kTablePlace4 = 1004;  // Pic4
-inline constexpr int kTablePlace5 = 1005;  // Pic5
+// The places: the target place, then the table places left to right, one
+// after the other in the order of Place.
+inline constexpr int kTargetPlace = 1000;
+inline constexpr int kPlaceCount = 6;
 
 constexpr int Of(Place place) {
     return kTargetPlace + static_cast<int>(place);
+}
+
+// The place a child window's number stands for, if it is one.
+constexpr std::optional<Place> PlaceOf(int id) {
+    if (id < kTargetPlace || id >= kTargetPlace + kPlaceCount) {
+        return std::nullopt;
+    }
+    return static_cast<Place>(id - kTargetPlace);
 }
 
 // The labels. The prompt is hidden (not visible) while no guess is awaited.

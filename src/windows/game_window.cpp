@@ -223,8 +223,8 @@ void GameWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
         if (const std::optional<MenuCommand> command = CommandOf(id)) {
             midend_->Command(*command);
         }
-    } else if (id >= ids::kTargetPlace && id <= ids::kTablePlace5) {
-        midend_->PlaceClick(id - ids::kTargetPlace);
+    } else if (const std::optional<Place> place = ids::PlaceOf(id)) {
+        midend_->PlaceClick(static_cast<int>(*place));
     }
 }
 

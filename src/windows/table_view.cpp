@@ -24,7 +24,7 @@ constexpr int kLabelIds[] = {ids::kPrompt, ids::kHitsCaption, ids::kPlaysCaption
                              ids::kPlaysCounter};
 
 bool IsPlace(int id) {
-    return id >= ids::kTargetPlace && id <= ids::kTablePlace5;
+    return ids::PlaceOf(id).has_value();
 }
 
 std::string_view FirstText(int label_id) {
@@ -229,7 +229,7 @@ void TableView::PaintControl(HWND control, HDC dc) const {
 void TableView::PaintControl(HWND control, const RECT& client, HDC dc) const {
     const int id = GetDlgCtrlID(control);
     if (IsPlace(id)) {
-        const auto place = static_cast<std::size_t>(id - ids::kTargetPlace);
+        const auto place = static_cast<std::size_t>(*ids::PlaceOf(id));
         PaintPlace(dc, client, scale_, place == static_cast<std::size_t>(Place::Target),
                    art_.Picture(looks_[place]));
         return;

@@ -71,6 +71,30 @@ def wait_for_cue_opens(log_path, start_dir, folder, timeout):
         time.sleep(0.1)
 
 
+def check_cue_opens(calls, folder):
+    """The five cues and one sound module were opened from folder, and no
+    file of their names anywhere else."""
+    cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]
+    for path, status in cue_calls:
+        log(f"opened {path!r}: {status}")
+    strays = sorted({p for p, _ in cue_calls if os.path.dirname(p) != folder})
+    require(not strays, f"cue files looked for outside {folder!r}: {strays}")
+    opened = {os.path.basename(p) for p, s in cue_calls if s >= 0}
+    missing = sorted(set(CUE_NAMES) - opened)
+    require(not missing, f"cue files never opened from {folder!r}: {missing}")
+    modules = [n for n in os.listdir(folder) if n.endswith(".so")]
+    require(modules, f"no sound module in {folder!r}")
+    # The game opens the first module that gives it a player: the one for
+    # the sound server, or SDL's where the tests ask for SDL's silent driver.
+    opened = [m for m in modules
+              if any(p == os.path.join(folder, m) and s >= 0 for p, s in calls)]
+    require(opened, f"none of the sound modules {modules} in {folder!r} was opened")
+    strays = sorted({p for p, s in calls if s >= 0 and os.path.basename(p) in modules
+                     and os.path.dirname(p) != folder})
+    require(not strays, f"sound modules opened from outside {folder!r}: {strays}")
+    log(f"all {len(CUE_NAMES)} cues and the sound module {opened} opened from {folder}")
+
+
 def body(args):
     strace = shutil.which("strace")
     if strace is None:
@@ -98,25 +122,7 @@ def body(args):
             window.request_close()
             program.require_clean_exit(15, "on close")
 
-        calls = file_calls(strace_log, elsewhere)
-        cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]
-        for path, status in cue_calls:
-            log(f"opened {path!r}: {status}")
-        strays = [p for p, _ in cue_calls if os.path.dirname(p) != folder]
-        require(not strays, f"cue file names looked up outside {folder!r}: {strays}")
-        opened = {os.path.basename(p) for p, s in cue_calls if s >= 0}
-        missing = sorted(set(CUE_NAMES) - opened)
-        require(not missing, f"never opened from {folder!r}: {missing}")
-        modules = [name for name in os.listdir(folder) if name.endswith(".so")]
-        # The first module that gives a player is the one kept: SDL's, since
-        # the tests ask for its silent driver.
-        opened = [m for m in modules
-                  if any(p == os.path.join(folder, m) and s >= 0 for p, s in calls)]
-        require(opened, f"none of the sound modules {modules} in {folder!r} was opened")
-        strays = sorted({p for p, s in calls if s >= 0 and os.path.basename(p) in modules
-                          and os.path.dirname(p) != folder})
-        require(not strays, f"sound modules opened from outside {folder!r}: {strays}")
-
+        check_cue_opens(file_calls(strace_log, elsewhere), folder)
 
 def extra(parser):
     parser.add_argument("--folder-name", required=True,

@@ -19,7 +19,7 @@ from player import Player  # noqa: E402
 from play_model import MEMORISE_TEXT  # noqa: E402
 from program import Program  # noqa: E402
 from screen import TITLE, Screen  # noqa: E402
-from test_cue_files import CUE_NAMES, file_calls, wait_for_cue_opens  # noqa: E402
+from test_cue_files import CUE_NAMES, check_cue_opens, file_calls, wait_for_cue_opens  # noqa: E402
 
 ICON_SIDES = (16, 22, 24, 32, 48, 64, 128, 256)
 # The sizes drawn for themselves: the window must show these very pixels.
@@ -289,26 +289,6 @@ def check_window_icon(images, pngs):
         differ = sum(1 for a, b in zip(shown, theme) if a != b)
         require(differ == 0, f"the window's {side} px icon differs from the installed "
                 f"{side} px drawing in {differ} of {side * side} pixels")
-
-
-def check_cue_opens(calls, folder):
-    cue_calls = [(p, s) for p, s in calls if os.path.basename(p) in CUE_NAMES]
-    strays = sorted({p for p, _ in cue_calls if os.path.dirname(p) != folder})
-    require(not strays, f"cue files looked for outside {folder}: {strays}")
-    opened = {os.path.basename(p) for p, s in cue_calls if s >= 0}
-    missing = sorted(set(CUE_NAMES) - opened)
-    require(not missing, f"cue files never opened from {folder}: {missing}")
-    modules = [n for n in os.listdir(folder) if n.endswith(".so")]
-    require(modules, f"no sound module in {folder}")
-    # The game opens the first module that gives it a player: the one for
-    # the sound server, or SDL's where the tests ask for SDL's silent driver.
-    opened = [m for m in modules
-              if any(p == os.path.join(folder, m) and s >= 0 for p, s in calls)]
-    require(opened, f"none of the sound modules {modules} in {folder} was opened")
-    strays = sorted({p for p, s in calls if s >= 0 and os.path.basename(p) in modules
-                      and os.path.dirname(p) != folder})
-    require(not strays, f"sound modules opened from outside {folder}: {strays}")
-    log(f"all {len(CUE_NAMES)} cues and the sound module {opened} opened from {folder}")
 
 
 def check_relative_link(link, target):
