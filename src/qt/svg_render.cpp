@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <utility>
 
 namespace porukamin {
 
@@ -25,7 +26,8 @@ QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixe
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(physical)));
     }
     image.setDevicePixelRatio(device_pixel_ratio);
-    return QPixmap::fromImage(image);
+    // Handed over, not copied: the pixmap takes the image's pixels as they are.
+    return QPixmap::fromImage(std::move(image));
 }
 
 }  // namespace porukamin
