@@ -31,8 +31,8 @@ QString DrawingOf(int side) {
 // the largest.
 int SideFor(QSize size) {
     const int wanted = std::max(size.width(), size.height());
-    const auto* side = std::find_if(kSides.begin(), kSides.end(),
-                                    [wanted](int s) { return s >= wanted; });
+    const auto* side =
+        std::find_if(kSides.begin(), kSides.end(), [wanted](int s) { return s >= wanted; });
     return side != kSides.end() ? *side : kSides.back();
 }
 

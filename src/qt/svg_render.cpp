@@ -1,7 +1,6 @@
 #include "qt/svg_render.h"
 
 #include <QFile>
-#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -9,7 +8,7 @@
 
 namespace porukamin {
 
-QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixel_ratio) {
+QImage RenderSvgImage(const QString& resource, QSize logical_size, qreal device_pixel_ratio) {
     if (!QFile::exists(resource)) {
         return {};
     }
@@ -26,8 +25,12 @@ QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixe
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(physical)));
     }
     image.setDevicePixelRatio(device_pixel_ratio);
+    return image;
+}
+
+QPixmap RenderSvg(const QString& resource, QSize logical_size, qreal device_pixel_ratio) {
     // Handed over, not copied: the pixmap takes the image's pixels as they are.
-    return QPixmap::fromImage(std::move(image));
+    return QPixmap::fromImage(RenderSvgImage(resource, logical_size, device_pixel_ratio));
 }
 
 }  // namespace porukamin

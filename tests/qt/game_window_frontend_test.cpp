@@ -115,25 +115,32 @@ class WindowFrontendTest : public QObject {
         }
     }
 
-    void picturesAreCardSizedAtTheDensity_data() {
+    void picturesAreTheArtRenderedAtTheDensity_data() {
         QTest::addColumn<qreal>("ratio");
+        // 1 and 2: the pictures the build stored; 3: rendered by the game.
         QTest::newRow("1x") << 1.0;
         QTest::newRow("2x") << 2.0;
+        QTest::newRow("3x") << 3.0;
     }
 
-    void picturesAreCardSizedAtTheDensity() {
+    void picturesAreTheArtRenderedAtTheDensity() {
         QFETCH(qreal, ratio);
         const porukamin::CardLooks looks(ratio);
         int pictures = 0;
         for (int i = 0; i < porukamin::kStockCount; ++i) {
-            const QPixmap& picture = looks.Picture(static_cast<Stock>(i));
+            const auto look = static_cast<Stock>(i);
+            const QPixmap& picture = looks.Picture(look);
             if (picture.isNull()) {
+                QVERIFY(porukamin::ArtResource(look).isEmpty());
                 continue;
             }
             ++pictures;
             QCOMPARE(picture.size(), kCard * ratio);
             QCOMPARE(picture.devicePixelRatio(), ratio);
             QCOMPARE(picture.deviceIndependentSize(), QSizeF(kCard));
+            // Pixel for pixel what the game's renderer makes of the drawing.
+            const QPixmap fresh = porukamin::RenderSvg(porukamin::ArtResource(look), kCard, ratio);
+            QCOMPARE(picture.toImage(), fresh.toImage());
         }
         QCOMPARE(pictures, 11);
     }
