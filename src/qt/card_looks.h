@@ -1,7 +1,9 @@
 #pragma once
 
-// The thirteen stored looks a place can take over, rendered with the window
-// at its screen's device pixel ratio, and again when that changes.
+// The thirteen stored looks a place can take over, at the window's screen's
+// device pixel ratio, and again when that changes: the pictures the build
+// rendered for that ratio, where it stored some (1 and 2), else rendered
+// from the art's drawings.
 
 #include <QPixmap>
 #include <QString>
