@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "game/game.h"
+#include "qt/game_icon.h"
+#include "qt/svg_render.h"
 #include "ui_fixture.h"
 
 using ui_test::WindowUnderTest;
@@ -113,6 +115,28 @@ class FormLooksTest : public QObject {
         QTRY_VERIFY(!window_.form->windowIcon().isNull());
         const QIcon icon = window_.form->windowIcon();
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    }
+
+    // Each image is rendered when asked for, from the drawing a set of
+    // pixmaps would have chosen: the smallest not smaller, else the largest.
+    void iconImagesComeFromTheirDrawings_data() {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<int>("side");
+        QTest::newRow("16, its own drawing") << QSize(16, 16) << ":/art/icon-16.svg" << 16;
+        QTest::newRow("20, from the 22 drawing") << QSize(20, 20) << ":/art/icon-22.svg" << 20;
+        QTest::newRow("32, the full design") << QSize(32, 32) << ":/art/icon.svg" << 32;
+        QTest::newRow("40 by 20, a square of 20") << QSize(40, 20) << ":/art/icon-22.svg" << 20;
+        QTest::newRow("512, no larger than 256") << QSize(512, 512) << ":/art/icon.svg" << 256;
+    }
+
+    void iconImagesComeFromTheirDrawings() {
+        QFETCH(QSize, asked);
+        QFETCH(QString, drawing);
+        QFETCH(int, side);
+        const QPixmap image = porukamin::GameIcon().pixmap(asked, 1.0);
+        QCOMPARE(image.size(), QSize(side, side));
+        QCOMPARE(image.toImage(), porukamin::RenderSvg(drawing, QSize(side, side), 1.0).toImage());
     }
 };
 
