@@ -193,9 +193,10 @@ void GameWindow::OnPaint() {
     }
 }
 
-// What the first frame does without: the card art, the fonts of the
-// prompt and the counters, the multimedia library and the cues, and the
-// window's icon (which the frame's title bar and the taskbar show).
+// What the first frame does without: the places and labels as windows of
+// their own, the card art, the fonts of the prompt and the counters, the
+// multimedia library and the cues, and the window's icon (which the frame's
+// title bar and the taskbar show).
 void GameWindow::AfterFirstFrame() {
     table_.LoadDeferred();
     sound_.Preload();

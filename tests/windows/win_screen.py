@@ -43,6 +43,13 @@ def place_id(place):
     return ids()["kTargetPlace"] + place
 
 
+def table_controls():
+    """The numbers of the places and labels, which the game makes once
+    its first frame is out."""
+    labels = ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter")
+    return {place_id(p) for p in range(ids()["kPlaceCount"])} | {ids()[n] for n in labels}
+
+
 class Snapshot:
     """One look at the game's windows."""
 
@@ -197,8 +204,12 @@ class WinProbe:
             time.sleep(0.03)
 
     def wait_game(self, timeout=60.0):
-        return self.wait(lambda s: s.game() if s.game() and s.game().children else None,
-                         "the game window with its child windows", timeout)
+        # The game paints its first frame alone and makes its places and
+        # labels right after: wait for all of them.
+        def ready(s):
+            game = s.game()
+            return game if game and table_controls() <= set(game.children) else None
+        return self.wait(ready, "the game window with its places and labels", timeout)
 
     def stop(self):
         if self.process and self.process.poll() is None:
