@@ -72,7 +72,8 @@ bool GameWindow::Create() {
     }
     table_.Create(window_, GetDpiForWindow(window_));
     frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_);
-    announcer_ = std::make_unique<WindowAnnouncer>(window_);
+    announcer_ = std::make_unique<WindowAnnouncer>(
+        window_, [this] { return table_.AccessibilityToolSeen(); });
     midend_ = std::make_unique<Midend>(
         *frontend_, [this] { Changed(); }, TraceSink(), announcer_.get());
     gate_ = std::make_unique<InputGate>(*midend_, window_);

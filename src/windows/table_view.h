@@ -57,6 +57,7 @@ class TableView {
     // system's annotations now, before it reads them. No player without
     // such a tool loads the accessibility library.
     void AccessibilityAsked();
+    bool AccessibilityToolSeen() const { return annotated_; }
 
     // Paints the window under the places and labels.
     void PaintTable(HDC dc) const;

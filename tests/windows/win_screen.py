@@ -178,16 +178,21 @@ class WinProbe:
         if self.log_path:
             errors.close()
 
-    def snapshot(self):
+    def snapshot(self, command=b"snapshot"):
         if self.process is None or self.process.poll() is not None:
             self._start()
-        self.process.stdin.write(b"snapshot\n")
+        self.process.stdin.write(command + b"\n")
         self.process.stdin.flush()
         line = self.process.stdout.readline()
         if not line:
             raise Failure(f"win_probe ended with {self.process.wait()} (its output: "
                           f"{self.log_path})")
         return Snapshot(json.loads(line))
+
+    def start_screen_reader(self):
+        """Tells the system a screen reader runs, as one does when it
+        starts; returns a snapshot."""
+        return self.snapshot(b"screen-reader")
 
     def wait(self, until, what, timeout=15.0):
         """Takes snapshots until until(snapshot) gives something true;
