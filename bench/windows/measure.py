@@ -15,7 +15,8 @@
 
 N interleaved rounds in one Wine session (a copy of the tests' prefix, on
 the bench's own Xvfb), after one start of each program that is not
-counted (Wine's first start of a program fills caches). Prints the table
+counted (Wine's first start of a program fills caches); each round begins
+with one more start that is not counted (see the rounds below). Prints the table
 with the goals; no figure fails anything, only a figure that could not be
 measured (status 1)."""
 
@@ -82,13 +83,15 @@ def peak_through_play(xprobe, session, command, log, wait_s=4.0):
     except OSError:
         peak = None
     finally:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except OSError:
-            pass
-        deadline = time.monotonic() + 5
+        # Closed as a player closes it: a program killed in the middle of a
+        # sound leaves Wine slower to start the next one.
+        subprocess.run([xprobe, "close", figures.get("window", "0")], env=session.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        deadline = time.monotonic() + 10
         while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
             time.sleep(0.05)
+        if os.path.exists(f"/proc/{pid}"):
+            os.kill(pid, signal.SIGKILL)
     return peak
 
 
@@ -149,7 +152,13 @@ def main():
         for exe in (game_exe, bare_exe):  # not counted
             start_timed(args.xprobe, session, [exe], 0, log)
         for run in range(1, args.runs + 1):
-            for name, exe in (("game", game_exe), ("bare", bare_exe)):
+            # Wine's first start of a window after a few seconds without
+            # one is about 100 ms slower, whichever program it is (the plays
+            # and the pauses come between two rounds): one start that is not
+            # counted, then both programs, in an order that turns each round.
+            start_timed(args.xprobe, session, [bare_exe], 0, log)
+            order = (("game", game_exe), ("bare", bare_exe))
+            for name, exe in order if run % 2 else reversed(order):
                 figures = start_timed(args.xprobe, session, [exe], args.hold_ms, log)
                 log.write(f"round {run} {name}: {figures}\n")
                 if figures:
