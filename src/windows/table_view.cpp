@@ -239,14 +239,14 @@ void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
 void TableView::PaintTable(HDC dc) const {
     RECT client{};
     GetClientRect(window_, &client);
-    if (ControlsMade()) {
-        win::PaintTable(dc, client, scale_, ring_);
-        return;
+    win::PaintTable(dc, client, scale_, ring_);
+    // Until the places and labels have windows of their own, the window
+    // paints them too, straight onto itself: a copy of the whole client
+    // area would cost half a megabyte at 96 DPI, and the window's pixels go
+    // to the screen between messages, once the paint is over.
+    if (!ControlsMade()) {
+        PaintControlsOnTable(dc);
     }
-    PaintInOneCopy(dc, client, [&](HDC buffer) {
-        win::PaintTable(buffer, client, scale_, ring_);
-        PaintControlsOnTable(buffer);
-    });
 }
 
 // Where the places and labels will stand, what each of them will paint.
