@@ -3,11 +3,17 @@
 // game scales it) under a menu bar of the same six entries and items, made
 // with CreateMenu as the game's is, painting only the table green and the
 // two panels that the start-up probe looks for. No game, no art, no labels,
-// no sound.
+// no sound: only where a cue is named (`--cue FILE.wav`), F2 plays it once,
+// from memory through PlaySound as the game plays its cues, so that the
+// system's sound stack weighs on both sides of the working set through a
+// play.
 
 #include <windows.h>
 
+#include <cwchar>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,41 @@ constexpr COLORREF kSalmon = RGB(255, 128, 128);
 constexpr COLORREF kPaleGreen = RGB(192, 255, 192);
 
 UINT dpi = 96;
+std::vector<char> cue;  // the named cue file, whole
+
+using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+
+void ReadCue(const wchar_t* path) {
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1 << 24)) {
+        cue.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!ReadFile(file, cue.data(), static_cast<DWORD>(cue.size()), &read, nullptr) ||
+            read != cue.size()) {
+            cue.clear();
+        }
+    }
+    CloseHandle(file);
+}
+
+// The multimedia library is loaded at the first cue, as the game loads it
+// after its first frame.
+void PlayCue() {
+    if (cue.empty()) {
+        return;
+    }
+    HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    const auto play = reinterpret_cast<PlaySoundFunction>(
+        reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
+    if (play != nullptr) {
+        play(reinterpret_cast<LPCWSTR>(cue.data()), nullptr, 0x0004 | 0x0001 | 0x0002);
+    }
+}
 
 int Px(int pixels) {
     return MulDiv(pixels, static_cast<int>(dpi), 96);
@@ -80,6 +121,11 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         case WM_PAINT:
             Paint(window);
             return 0;
+        case WM_KEYDOWN:
+            if (wparam == VK_F2) {
+                PlayCue();
+            }
+            return 0;
         case WM_COMMAND:
             if (LOWORD(wparam) == 2) {
                 DestroyWindow(window);
@@ -106,6 +152,13 @@ void BeDpiAware() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // The rest of the command line after "--cue ", quotes taken off (no
+    // shell32 for its words: the reference loads what the game loads).
+    if (const wchar_t* after = wcsstr(GetCommandLineW(), L"--cue ")) {
+        std::wstring path(after + 6);
+        std::erase(path, L'"');
+        ReadCue(path.c_str());
+    }
     BeDpiAware();
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = Procedure;

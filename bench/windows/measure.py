@@ -5,12 +5,18 @@
              and of the bare reference window, watched from outside through
              X (the end-to-end tests' xprobe start)
   memory     the peak resident set (VmHWM) of each, 1 s after that frame
+  play       the peak resident set of each 4 s after F2 was pressed on its
+             first frame: the game deals and shows its first message with
+             the sound it plays on the way; the bare window plays one cue
+             from memory (--cue), so that the system's sound stack, which
+             Wine runs inside the program, counts on both sides
   pauses     the error of the program's own pauses (PauseTimers in its
              message loop) and of a plain waitable timer, same run
 
 N interleaved rounds in one Wine session (a copy of the tests' prefix, on
 the bench's own Xvfb), after one start of each program that is not
-counted (Wine's first start of a program fills caches). Prints the table
+counted (Wine's first start of a program fills caches); each round begins
+with one more start that is not counted (see the rounds below). Prints the table
 with the goals; no figure fails anything, only a figure that could not be
 measured (status 1)."""
 
@@ -18,9 +24,11 @@ import argparse
 import datetime
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
+import time
 
 from harness import XServer
 from screen import CLIENT_HEIGHT, CLIENT_WIDTH, FIRST_FRAME_POINTS
@@ -29,6 +37,7 @@ from wine import WineSession
 GOALS = {
     "first frame": ("ratio", 1.1),
     "peak working set": ("ratio", 1.2),
+    "peak working set, first play": ("ratio", 1.2),
     "pause error, median": ("above", 1.0),
     "pause error, largest": ("above", 2.0),
 }
@@ -47,6 +56,43 @@ def start_timed(xprobe, session, command, hold_ms, log):
         return None
     return (float(figures["first_frame_ms"]), int(figures.get("vmhwm_kib", "-1")),
             float(figures.get("mapped_ms", "nan")))
+
+
+def peak_through_play(xprobe, session, command, log, wait_s=4.0):
+    """Starts command, presses F2 once its first frame is out, and reads the
+    peak resident set wait_s later (KiB); None where it could not."""
+    expect = []
+    for (x, y), (r, g, b) in FIRST_FRAME_POINTS:
+        expect += ["--expect", f"{x},{y},{r:02X}{g:02X}{b:02X}"]
+    done = subprocess.run(
+        [xprobe, "start", "--keep", "--timeout-ms", "30000", "--client",
+         f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", "wine", *command],
+        env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, text=True)
+    figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+    if done.returncode != 0 or "pid" not in figures:
+        return None
+    pid = int(figures["pid"])
+    try:
+        # The keyboard goes where the pointer is, with no window manager.
+        subprocess.run(["xdotool", "mousemove", "--window", figures.get("window", "0"), "200",
+                        "200", "key", "F2"], env=session.env, check=False)
+        time.sleep(wait_s)
+        with open(f"/proc/{pid}/status") as status:
+            peak = next((int(line.split()[1]) for line in status if line.startswith("VmHWM:")),
+                        None)
+    except OSError:
+        peak = None
+    finally:
+        # Closed as a player closes it: a program killed in the middle of a
+        # sound leaves Wine slower to start the next one.
+        subprocess.run([xprobe, "close", figures.get("window", "0")], env=session.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        deadline = time.monotonic() + 10
+        while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if os.path.exists(f"/proc/{pid}"):
+            os.kill(pid, signal.SIGKILL)
+    return peak
 
 
 def pauses(session, exe, kind, count, log):
@@ -99,19 +145,32 @@ def main():
     startup = {"game": [], "bare": []}
     mapped = {"game": [], "bare": []}
     memory = {"game": [], "bare": []}
+    played = {"game": [], "bare": []}
     errors = {"game": [], "reference": []}
     with XServer() as server, WineSession(prefix, server.display, trace=False) as session, \
             open(os.path.join(results, "log.txt"), "w") as log:
         for exe in (game_exe, bare_exe):  # not counted
             start_timed(args.xprobe, session, [exe], 0, log)
         for run in range(1, args.runs + 1):
-            for name, exe in (("game", game_exe), ("bare", bare_exe)):
+            # Wine's first start of a window after a few seconds without
+            # one is about 100 ms slower, whichever program it is (the plays
+            # and the pauses come between two rounds): one start that is not
+            # counted, then both programs, in an order that turns each round.
+            start_timed(args.xprobe, session, [bare_exe], 0, log)
+            order = (("game", game_exe), ("bare", bare_exe))
+            for name, exe in order if run % 2 else reversed(order):
                 figures = start_timed(args.xprobe, session, [exe], args.hold_ms, log)
                 log.write(f"round {run} {name}: {figures}\n")
                 if figures:
                     startup[name].append(figures[0])
                     memory[name].append(figures[1] / 1024)
                     mapped[name].append(figures[2])
+            cue = session.windows_path(os.path.join(folder, "k00.wav"))
+            for name, command in (("game", [game_exe]), ("bare", [bare_exe, "--cue", cue])):
+                peak = peak_through_play(args.xprobe, session, command, log)
+                log.write(f"round {run} play {name}: {peak}\n")
+                if peak:
+                    played[name].append(peak / 1024)
             for kind in ("game", "reference"):
                 figures = pauses(session, pauses_exe, kind, args.pauses, log)
                 log.write(f"round {run} pauses {kind}: {figures}\n")
@@ -126,6 +185,9 @@ def main():
                          statistics.median(startup["bare"]), 0, " ms"))
         table.append(row("peak working set", statistics.median(memory["game"]),
                          statistics.median(memory["bare"]), 1, " MiB"))
+    if played["game"] and played["bare"]:
+        table.append(row("peak working set, first play", statistics.median(played["game"]),
+                         statistics.median(played["bare"]), 1, " MiB"))
     if errors["game"] and errors["reference"]:
         table.append(row("pause error, median",
                          statistics.median(m for m, _ in errors["game"]),
@@ -136,7 +198,8 @@ def main():
         "",
         f"{args.runs} rounds; first frame medians of {len(startup['game'])} and "
         f"{len(startup['bare'])} starts; peak working set {args.hold_ms} ms after the frame; "
-        f"{args.pauses} pauses per round and kind",
+        f"{args.pauses} pauses per round and kind; first play: the peak 4 s after F2 (the game's "
+        "deal and first message, the bare window's one cue)",
         "first frames (ms), game: " + " ".join(f"{v:.0f}" for v in startup["game"]),
         "first frames (ms), bare: " + " ".join(f"{v:.0f}" for v in startup["bare"]),
     ]

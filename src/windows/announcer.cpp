@@ -80,7 +80,17 @@ void WindowAnnouncer::UseLiveRegion() {
     channel_ = Channel::LiveRegion;
 }
 
+bool WindowAnnouncer::Heard() const {
+    BOOL screen_reader = FALSE;
+    return (tool_seen_ && tool_seen_()) ||
+           (SystemParametersInfoW(SPI_GETSCREENREADER, 0, &screen_reader, 0) != FALSE &&
+            screen_reader != FALSE);
+}
+
 void WindowAnnouncer::Announce(std::string_view text) {
+    if (!Heard()) {
+        return;
+    }
     if (channel_ == Channel::Unknown) {
         Choose();
     }

@@ -72,7 +72,8 @@ bool GameWindow::Create() {
     }
     table_.Create(window_, GetDpiForWindow(window_));
     frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_);
-    announcer_ = std::make_unique<WindowAnnouncer>(window_);
+    announcer_ = std::make_unique<WindowAnnouncer>(
+        window_, [this] { return table_.AccessibilityToolSeen(); });
     midend_ = std::make_unique<Midend>(
         *frontend_, [this] { Changed(); }, TraceSink(), announcer_.get());
     gate_ = std::make_unique<InputGate>(*midend_, window_);
@@ -193,9 +194,10 @@ void GameWindow::OnPaint() {
     }
 }
 
-// What the first frame does without: the card art, the fonts of the
-// prompt and the counters, the multimedia library and the cues, and the
-// window's icon (which the frame's title bar and the taskbar show).
+// What the first frame does without: the places and labels as windows of
+// their own, the card art, the fonts of the prompt and the counters, the
+// multimedia library and the cues, and the window's icon (which the frame's
+// title bar and the taskbar show).
 void GameWindow::AfterFirstFrame() {
     table_.LoadDeferred();
     sound_.Preload();

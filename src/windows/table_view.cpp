@@ -27,6 +27,15 @@ bool IsPlace(int id) {
     return ids::PlaceOf(id).has_value();
 }
 
+std::size_t LabelIndex(int label_id) {
+    for (std::size_t i = 0; i < std::size(kLabelIds); ++i) {
+        if (kLabelIds[i] == label_id) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 std::string_view FirstText(int label_id) {
     switch (label_id) {
         case ids::kPrompt:
@@ -45,6 +54,9 @@ std::string_view FirstText(int label_id) {
 TableView::TableView() {
     looks_.fill(Stock::EmptyTablePlace);
     looks_[static_cast<std::size_t>(Place::Target)] = Stock::EmptyTarget;
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        texts_[i] = Wide(FirstText(kLabelIds[i]));
+    }
 }
 
 void TableView::RegisterClasses(HINSTANCE instance) {
@@ -61,30 +73,38 @@ void TableView::RegisterClasses(HINSTANCE instance) {
     RegisterClassExW(&control);
 }
 
-HWND TableView::AddControl(Control kind, int id, std::string_view text, const RECT& where) {
-    const std::wstring wide = Wide(text);
+HWND TableView::AddControl(Control kind, int id, std::wstring_view text, bool visible,
+                           const RECT& where) {
+    const std::wstring wide(text);
     HWND control = CreateWindowExW(
-        0, kind == Control::Place ? kPlaceClass : kLabelClass, wide.c_str(), WS_CHILD | WS_VISIBLE,
-        where.left, where.top, where.right - where.left, where.bottom - where.top, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        0, kind == Control::Place ? kPlaceClass : kLabelClass, wide.c_str(),
+        WS_CHILD | (visible ? WS_VISIBLE : 0), where.left, where.top, where.right - where.left,
+        where.bottom - where.top, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
     SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return control;
 }
 
-// Each control is made where it stands: moving it costs as much again.
 void TableView::Create(HWND window, UINT dpi) {
     window_ = window;
     scale_ = TableScale(dpi);
     caption_font_.Reset(CreateLabelFont(layout::kCaptionFont, scale_.Dpi()));
+}
+
+// Each control is made where it stands: moving it costs as much again. The
+// window painted the same there, so nothing on the screen changes.
+void TableView::MakeControls() {
+    if (ControlsMade() || window_ == nullptr) {
+        return;
+    }
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const auto place = static_cast<Place>(i);
         places_[i] =
-            AddControl(Control::Place, ids::Of(place), PlaceAccessibleName(place, looks_[i]),
-                       scale_.Place(static_cast<int>(i)));
+            AddControl(Control::Place, ids::Of(place), Wide(PlaceAccessibleName(place, looks_[i])),
+                       true, scale_.Place(static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        labels_[i] = AddControl(Control::Label, kLabelIds[i], FirstText(kLabelIds[i]),
+        labels_[i] = AddControl(Control::Label, kLabelIds[i], texts_[i], i != 0 || prompt_shown_,
                                 scale_.FromTwips(LabelRect(kLabelIds[i])));
     }
 }
@@ -106,6 +126,9 @@ void TableView::ApplyDpi(UINT dpi) {
 }
 
 void TableView::LayOut() {
+    if (!ControlsMade()) {
+        return;
+    }
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const RECT r = scale_.Place(static_cast<int>(i));
         MoveWindow(places_[i], r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
@@ -122,6 +145,7 @@ void TableView::LoadDeferred() {
         return;
     }
     deferred_loaded_ = true;
+    MakeControls();
     LabelFont(ids::kPrompt);
     LabelFont(ids::kHitsCounter);
     late::LoadMultimedia();
@@ -133,6 +157,7 @@ void TableView::AccessibilityAsked() {
         return;
     }
     annotated_ = true;
+    MakeControls();
     late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     StartPlaceAnnotations();
     for (std::size_t i = 0; i < places_.size(); ++i) {
@@ -156,12 +181,24 @@ void TableView::ShowPicture(Place place, Stock look) {
 }
 
 void TableView::SetLabelText(int id, std::string_view text) {
-    HWND label = GetDlgItem(window_, id);
-    SetWindowTextW(label, Wide(text).c_str());
-    InvalidateRect(label, nullptr, FALSE);
+    const std::size_t i = LabelIndex(id);
+    texts_[i] = Wide(text);
+    if (!ControlsMade()) {
+        const RECT where = scale_.FromTwips(LabelRect(id));
+        InvalidateRect(window_, &where, FALSE);
+        return;
+    }
+    SetWindowTextW(labels_[i], texts_[i].c_str());
+    InvalidateRect(labels_[i], nullptr, FALSE);
 }
 
 void TableView::ShowPrompt(bool visible) {
+    prompt_shown_ = visible;
+    if (!ControlsMade()) {
+        const RECT where = scale_.FromTwips(LabelRect(ids::kPrompt));
+        InvalidateRect(window_, &where, FALSE);
+        return;
+    }
     ShowWindow(labels_[0], visible ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -190,6 +227,7 @@ void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
     const bool place_focused =
         focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
     if (ring) {
+        MakeControls();
         SetFocus(places_[static_cast<std::size_t>(*ring)]);
     } else if (!guess_awaited && place_focused) {
         SetFocus(window_);
@@ -202,6 +240,30 @@ void TableView::PaintTable(HDC dc) const {
     RECT client{};
     GetClientRect(window_, &client);
     win::PaintTable(dc, client, scale_, ring_);
+    // Until the places and labels have windows of their own, the window
+    // paints them too, straight onto itself: a copy of the whole client
+    // area would cost half a megabyte at 96 DPI, and the window's pixels go
+    // to the screen between messages, once the paint is over.
+    if (!ControlsMade()) {
+        PaintControlsOnTable(dc);
+    }
+}
+
+// Where the places and labels will stand, what each of them will paint.
+void TableView::PaintControlsOnTable(HDC dc) const {
+    const auto at = [&](int id, const RECT& where) {
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, where.left, where.top, nullptr);
+        IntersectClipRect(dc, 0, 0, where.right - where.left, where.bottom - where.top);
+        PaintControl(id, {0, 0, where.right - where.left, where.bottom - where.top}, dc);
+        RestoreDC(dc, saved);
+    };
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        at(ids::Of(static_cast<Place>(i)), scale_.Place(static_cast<int>(i)));
+    }
+    for (std::size_t i = prompt_shown_ ? 0 : 1; i < labels_.size(); ++i) {
+        at(kLabelIds[i], scale_.FromTwips(LabelRect(kLabelIds[i])));
+    }
 }
 
 HFONT TableView::LabelFont(int id) const {
@@ -223,21 +285,19 @@ HFONT TableView::LabelFont(int id) const {
 void TableView::PaintControl(HWND control, HDC dc) const {
     RECT client{};
     GetClientRect(control, &client);
-    PaintInOneCopy(dc, client, [&](HDC buffer) { PaintControl(control, client, buffer); });
+    const int id = GetDlgCtrlID(control);
+    PaintInOneCopy(dc, client, [&](HDC buffer) { PaintControl(id, client, buffer); });
 }
 
-void TableView::PaintControl(HWND control, const RECT& client, HDC dc) const {
-    const int id = GetDlgCtrlID(control);
+void TableView::PaintControl(int id, const RECT& client, HDC dc) const {
     if (IsPlace(id)) {
         const auto place = static_cast<std::size_t>(*ids::PlaceOf(id));
         PaintPlace(dc, client, scale_, place == static_cast<std::size_t>(Place::Target),
                    art_.Picture(looks_[place]));
         return;
     }
-    wchar_t text[64] = {};
-    const int length = GetWindowTextW(control, text, 64);
-    PaintLabel(dc, client, id, length > 0 ? LabelFont(id) : nullptr,
-               {text, static_cast<std::size_t>(length)});
+    const std::wstring& text = texts_[LabelIndex(id)];
+    PaintLabel(dc, client, id, text.empty() ? nullptr : LabelFont(id), text);
 }
 
 LRESULT CALLBACK TableView::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -5,6 +5,11 @@
 // shows, the fonts and the card art at the window's density, and the focus
 // ring. The window under them paints the table through PaintTable.
 //
+// The first frame is painted by the window alone, places and labels
+// included: the child windows are made right after it (MakeControls), each
+// painting what the window painted there, so that the frame waits for no
+// window but its own.
+//
 // A click on a place (the left button pressed and let go on it) reaches the
 // game window as a button's would: WM_COMMAND with BN_CLICKED, the place's
 // control id and its window.
@@ -13,6 +18,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/looks.h"
@@ -31,8 +37,13 @@ class TableView {
     // Registers the places' and the labels' window classes; once.
     static void RegisterClasses(HINSTANCE instance);
 
-    // Makes the places and labels in window, laid out for a density.
+    // The table of window, laid out for a density; its places and labels
+    // are painted by the window until MakeControls.
     void Create(HWND window, UINT dpi);
+    // Makes the places and labels as child windows, showing what the table
+    // shows now; once. Anything that needs them (a picture, the focus ring,
+    // an accessibility tool) makes them first.
+    void MakeControls();
     // Lays the table out for another density, its fonts and art with it.
     void ApplyDpi(UINT dpi);
     const TableScale& Scale() const { return scale_; }
@@ -46,6 +57,7 @@ class TableView {
     // system's annotations now, before it reads them. No player without
     // such a tool loads the accessibility library.
     void AccessibilityAsked();
+    bool AccessibilityToolSeen() const { return annotated_; }
 
     // Paints the window under the places and labels.
     void PaintTable(HDC dc) const;
@@ -68,17 +80,21 @@ class TableView {
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnControlMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
-    HWND AddControl(Control kind, int id, std::string_view text, const RECT& where);
+    HWND AddControl(Control kind, int id, std::wstring_view text, bool visible, const RECT& where);
     void LayOut();
     void PaintControl(HWND control, HDC dc) const;
-    void PaintControl(HWND control, const RECT& client, HDC dc) const;
+    void PaintControl(int id, const RECT& client, HDC dc) const;
+    void PaintControlsOnTable(HDC dc) const;
     HFONT LabelFont(int id) const;
+    bool ControlsMade() const { return places_[0] != nullptr; }
 
     HWND window_ = nullptr;
     TableScale scale_;
-    std::array<HWND, 6> places_{};  // by Place
-    std::array<Stock, 6> looks_{};  // by Place: what each place shows
-    std::array<HWND, 5> labels_{};  // the prompt, the captions and the counters
+    std::array<HWND, 6> places_{};       // by Place
+    std::array<Stock, 6> looks_{};       // by Place: what each place shows
+    std::array<HWND, 5> labels_{};       // the prompt, the captions and the counters
+    std::array<std::wstring, 5> texts_;  // by label: what each says
+    bool prompt_shown_ = true;
     // Made when first drawn with, or once the first frame is out: the
     // first frame shows the captions alone.
     mutable GdiFont prompt_font_;

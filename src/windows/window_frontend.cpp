@@ -9,15 +9,17 @@
 #include "windows/menu_bar.h"
 #include "windows/message_window.h"
 #include "windows/pause_timers.h"
+#include "windows/table_layout.h"
 #include "windows/table_view.h"
 
 namespace porukamin::win {
 
 namespace {
 
-RECT ControlOnScreen(HWND window, int id) {
-    RECT r{};
-    GetWindowRect(GetDlgItem(window, id), &r);
+// Where a part of the table stands on the screen, from the layout: the
+// same whether or not its window is made yet.
+RECT OnScreen(HWND window, RECT r) {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -25,13 +27,13 @@ RECT ControlOnScreen(HWND window, int id) {
 // the player looks at the target to guess again: the box leaves the table
 // places, the target and the prompt in sight (the prompt's place even while
 // it is hidden, so that every box of a play stands in one place).
-KeptInSight InSight(HWND window) {
-    const RECT first = ControlOnScreen(window, ids::Of(TablePlace(1)));
-    const RECT last = ControlOnScreen(window, ids::Of(TablePlace(5)));
+KeptInSight InSight(HWND window, const TableScale& scale) {
+    const RECT first = OnScreen(window, scale.Place(static_cast<int>(TablePlace(1))));
+    const RECT last = OnScreen(window, scale.Place(static_cast<int>(TablePlace(5))));
     return {
         {first.left, first.top, last.right, last.bottom},
-        ControlOnScreen(window, ids::Of(Place::Target)),
-        ControlOnScreen(window, ids::kPrompt),
+        OnScreen(window, scale.Place(static_cast<int>(Place::Target))),
+        OnScreen(window, scale.FromTwips(LabelRect(ids::kPrompt))),
     };
 }
 
@@ -76,7 +78,8 @@ std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
     table_.PaintNow();
-    return ShowMessage(table_.Window(), InSight(table_.Window()), text, std::move(resume));
+    return ShowMessage(table_.Window(), InSight(table_.Window(), table_.Scale()), text,
+                       std::move(resume));
 }
 
 void WindowFrontend::Reseed() {

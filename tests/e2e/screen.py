@@ -123,20 +123,27 @@ class Screen:
             raise Failure(f"xprobe {' '.join(map(str, args))}: {done.stderr.strip()}")
         return done
 
-    def start_timed(self, command, hold_ms=0, keep=False, timeout_ms=20000, stderr=None):
+    def start_timed(self, command, hold_ms=0, keep=False, timeout_ms=20000, stderr=None,
+                    scale=1, shots=None):
         """Starts command (a list) through xprobe, which times it from
         outside until its window shows FIRST_FRAME_POINTS. Returns xprobe's
         exit status (0 when the frame came) and its key=value figures as a
         dict of strings: pid, window, mapped_ms, first_frame_ms and, with
         hold_ms, vmhwm_kib that long after the frame. The program's output
-        and xprobe's messages go to stderr (a file, or this process's)."""
+        and xprobe's messages go to stderr (a file, or this process's).
+        scale: the window's, for its size and the points; shots: two PPM
+        paths for what the window shows at that frame and after the hold."""
         expect = []
         for (x, y), colour in FIRST_FRAME_POINTS:
-            expect += ["--expect", f"{x},{y},{colour[0]:02X}{colour[1]:02X}{colour[2]:02X}"]
+            expect += ["--expect", f"{round(x * scale)},{round(y * scale)},"
+                       f"{colour[0]:02X}{colour[1]:02X}{colour[2]:02X}"]
         options = ["--hold-ms", hold_ms, "--timeout-ms", timeout_ms, *(["--keep"] if keep else [])]
+        if shots:
+            options += ["--first-shot", shots[0], "--last-shot", shots[1]]
         done = subprocess.run(
             [self.xprobe, "start", *map(str, options), "--client",
-             f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", *command],
+             f"{round(CLIENT_WIDTH * scale)}x{round(CLIENT_HEIGHT * scale)}", *expect, "--",
+             *command],
             env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=stderr,
             text=True)
         figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)

@@ -80,6 +80,12 @@ double CpuMs(pid_t pid) {
     return error ? -1 : ns / 1e6;
 }
 
+void WriteShot(const Display& display, const TopLevel& window, const std::string& path) {
+    if (!path.empty()) {
+        Grab(display, window.x, window.y, window.width, window.height).WritePpm(path);
+    }
+}
+
 void PrintMs(const char* key, Clock::time_point start) {
     std::printf("%s=%.3f\n", key,
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -103,14 +109,14 @@ enum class Outcome { Painted, ProgramEnded, TimedOut };
 
 // Polls about once a millisecond, with a few round trips each time.
 Outcome WaitForFrame(const Display& display, pid_t pid, Clock::time_point start,
-                     const StartOptions& options) {
+                     const StartOptions& options, TopLevel& window) {
     bool mapped = false;
     while (Clock::now() - start < options.timeout) {
         if (HasEnded(pid)) {
             return Outcome::ProgramEnded;
         }
-        const TopLevel window = display.WindowOfProcess(
-            static_cast<uint32_t>(pid), options.client_width, options.client_height);
+        window = display.WindowOfProcess(static_cast<uint32_t>(pid), options.client_width,
+                                         options.client_height);
         if (window.id != 0 && !mapped) {
             mapped = true;
             PrintMs("mapped_ms", start);
@@ -118,6 +124,7 @@ Outcome WaitForFrame(const Display& display, pid_t pid, Clock::time_point start,
         }
         if (window.id != 0 && Shows(display, window, options)) {
             PrintMs("first_frame_ms", start);
+            WriteShot(display, window, options.first_shot);
             // Less at the mercy of other work on the machine than the
             // elapsed time: what the program itself ran on the way.
             if (const double cpu = CpuMs(pid); cpu >= 0) {
@@ -156,7 +163,8 @@ int StartAndTime(const Display& display, const StartOptions& options) {
     std::printf("start_clock_ms=%.3f\n",
                 std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     std::fflush(stdout);
-    const Outcome outcome = WaitForFrame(display, pid, start, options);
+    TopLevel window;
+    const Outcome outcome = WaitForFrame(display, pid, start, options, window);
     if (outcome != Outcome::Painted) {
         std::fprintf(stderr, "xprobe: %s\n",
                      outcome == Outcome::ProgramEnded ? "the program ended before its first frame"
@@ -170,6 +178,7 @@ int StartAndTime(const Display& display, const StartOptions& options) {
             std::printf("vmhwm_kib=%ld\n", peak);
         }
     }
+    WriteShot(display, window, options.last_shot);
     std::fflush(stdout);
     if (!options.keep) {
         EndProgram(pid);

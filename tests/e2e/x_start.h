@@ -23,6 +23,10 @@ struct StartOptions {
     std::chrono::milliseconds hold{0};  // from the first frame to reading the peak memory
     std::chrono::milliseconds timeout{20'000};
     bool keep = false;  // leaves the program running
+    // Where to write what the window shows at its first frame, and once
+    // the hold is over (PPM); none where empty.
+    std::string first_shot;
+    std::string last_shot;
     int client_width = 0;
     int client_height = 0;
     std::vector<ExpectedPixel> expected;

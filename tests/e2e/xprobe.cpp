@@ -28,21 +28,23 @@ using Args = std::vector<std::string>;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 int Usage() {
-    std::cerr
-        << "usage: xprobe COMMAND ...\n"
-           "  list NAME               mapped top-level windows of that caption, one a line:\n"
-           "                          ID X Y WIDTH HEIGHT TRANSIENT_FOR\n"
-           "  popups                  mapped override-redirect windows (menus): ID X Y W H\n"
-           "  gone ID TIMEOUT_MS      waits until the window is no longer mapped\n"
-           "  shot ID|root FILE.ppm   what the screen shows of the window, or all of it\n"
-           "  close ID                WM_DELETE_WINDOW, as a window manager sends it\n"
-           "  start [--hold-ms N] [--keep] [--timeout-ms N] --client WxH\n"
-           "        [--expect X,Y,RRGGBB]... -- PROGRAM [ARG...]\n"
-           "                          starts PROGRAM and prints, as key=value lines, its\n"
-           "                          pid, window, mapped_ms and first_frame_ms (from the\n"
-           "                          start to every expected colour showing in the client\n"
-           "                          area at the window's bottom), then vmhwm_kib N ms\n"
-           "                          later; ends it unless --keep. Status 1: no such frame\n";
+    std::cerr << "usage: xprobe COMMAND ...\n"
+                 "  list NAME               mapped top-level windows of that caption, one a line:\n"
+                 "                          ID X Y WIDTH HEIGHT TRANSIENT_FOR\n"
+                 "  popups                  mapped override-redirect windows (menus): ID X Y W H\n"
+                 "  gone ID TIMEOUT_MS      waits until the window is no longer mapped\n"
+                 "  shot ID|root FILE.ppm   what the screen shows of the window, or all of it\n"
+                 "  close ID                WM_DELETE_WINDOW, as a window manager sends it\n"
+                 "  start [--hold-ms N] [--keep] [--timeout-ms N] --client WxH\n"
+                 "        [--expect X,Y,RRGGBB]... [--first-shot F.ppm] [--last-shot F.ppm]\n"
+                 "        -- PROGRAM [ARG...]\n"
+                 "                          starts PROGRAM and prints, as key=value lines, its\n"
+                 "                          pid, window, mapped_ms and first_frame_ms (from the\n"
+                 "                          start to every expected colour showing in the client\n"
+                 "                          area at the window's bottom), then vmhwm_kib N ms\n"
+                 "                          later; ends it unless --keep. The shots: what the\n"
+                 "                          window shows at that frame and after the hold.\n"
+                 "                          Status 1: no such frame\n";
     return 2;
 }
 
@@ -171,6 +173,10 @@ int Start(const Display& display, const Args& args) {
                             &options.client_height) != 2) {
                 return Usage();
             }
+        } else if (option == "--first-shot" && has_value) {
+            options.first_shot = args[++i];
+        } else if (option == "--last-shot" && has_value) {
+            options.last_shot = args[++i];
         } else if (option == "--expect" && has_value) {
             options.expected.push_back(ParseExpectedPixel(args[++i]));
         } else {

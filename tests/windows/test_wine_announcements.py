@@ -8,7 +8,12 @@ child window of no size, read here by win_probe from beside the game as a
 screen reader would read it, holds each move's two places during that move,
 in order, then the target; it empties as a face it told turns down, and
 the keyboard focus stays where it was. Whether Narrator or NVDA speak
-either way is for a real Windows to show."""
+either way is for a real Windows to show.
+
+The screen reader is there from before the play: the probe tells the system
+one runs, as a screen reader does when it starts. With --screen-reader no,
+nothing tells it: the trace has the same announcements, but the program
+makes no live region and loads none of the accessibility libraries."""
 
 from announcements import check_trace, is_exchange
 from harness import log, require
@@ -17,6 +22,14 @@ from screen import MENU_CARDS, MENU_SPEED
 from wine_game import arguments, game, run
 
 CARDS, MOVES = 5, 9
+ACCESSIBILITY_LIBRARIES = ("oleacc.dll", "uiautomationcore.dll")
+
+
+def libraries(pid):
+    """The names of the Windows libraries mapped into the process."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return {line.split()[-1].rsplit("/", 1)[-1].lower() for line in maps
+                if line.rstrip().lower().endswith(".dll")}
 
 
 def live_region(view):
@@ -27,7 +40,10 @@ def live_region(view):
 
 
 def body(args):
+    heard = args.screen_reader == "yes"
     with game(args) as g:
+        if heard:
+            g.probe.start_screen_reader()
         player = g.player()
         player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
@@ -45,6 +61,7 @@ def body(args):
                 require(right - left <= 0 and bottom - top <= 0, f"the live region shows: {region}")
             readings.append((region["text"] if region else "", view.focused_id()))
         end = g.probe.snapshot().game()
+        loaded = libraries(g.program.process.pid)
         trace = g.program.full_trace()
         player.window.request_close()
         g.program.require_clean_exit(15, "on close")
@@ -55,6 +72,12 @@ def body(args):
     log(f"{len(told)} announcements:", *told)
 
     log(f"{len(readings)} readings of the live region during the shuffle")
+    if not heard:
+        require(live_region(end) is None and all(text == "" for text, _ in readings),
+                f"a live region with no screen reader: {sorted({t for t, _ in readings})}")
+        unwanted = sorted(loaded & set(ACCESSIBILITY_LIBRARIES))
+        require(not unwanted, f"with no screen reader the program loaded {unwanted}")
+        return
     require(readings, "no live region during the shuffle")
     focus = {f for _, f in readings}
     require(len(focus) == 1, f"the focus moved during the shuffle: {focus}")
@@ -79,4 +102,6 @@ def body(args):
 
 
 if __name__ == "__main__":
-    run(body, arguments())
+    def options(parser):
+        parser.add_argument("--screen-reader", choices=("yes", "no"), default="yes")
+    run(body, arguments(options))

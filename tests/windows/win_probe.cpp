@@ -5,7 +5,9 @@
 // marks and enabled states, and which window has the keyboard focus.
 //
 //   win_probe          one snapshot as a JSON line, then exits
-//   win_probe serve    a snapshot for every line read from stdin, until "quit"
+//   win_probe serve    a snapshot for every line read from stdin, until "quit";
+//                      "screen-reader" first tells the system a screen reader
+//                      runs, as one does when it starts
 //
 // The menu is read inside the game's own thread by a call-window hook
 // (probe_menu_hook.dll, beside this program): menu items cannot be read
@@ -246,6 +248,9 @@ int wmain(int argc, wchar_t* argv[]) {
         while (std::getline(std::cin, line)) {
             if (line == "quit") {
                 break;
+            }
+            if (line == "screen-reader") {
+                SystemParametersInfoW(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_SENDCHANGE);
             }
             Print(Snapshot(kTitle, menus));
         }

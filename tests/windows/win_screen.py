@@ -43,6 +43,13 @@ def place_id(place):
     return ids()["kTargetPlace"] + place
 
 
+def table_controls():
+    """The numbers of the places and labels, which the game makes once
+    its first frame is out."""
+    labels = ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter")
+    return {place_id(p) for p in range(ids()["kPlaceCount"])} | {ids()[n] for n in labels}
+
+
 class Snapshot:
     """One look at the game's windows."""
 
@@ -171,16 +178,21 @@ class WinProbe:
         if self.log_path:
             errors.close()
 
-    def snapshot(self):
+    def snapshot(self, command=b"snapshot"):
         if self.process is None or self.process.poll() is not None:
             self._start()
-        self.process.stdin.write(b"snapshot\n")
+        self.process.stdin.write(command + b"\n")
         self.process.stdin.flush()
         line = self.process.stdout.readline()
         if not line:
             raise Failure(f"win_probe ended with {self.process.wait()} (its output: "
                           f"{self.log_path})")
         return Snapshot(json.loads(line))
+
+    def start_screen_reader(self):
+        """Tells the system a screen reader runs, as one does when it
+        starts; returns a snapshot."""
+        return self.snapshot(b"screen-reader")
 
     def wait(self, until, what, timeout=15.0):
         """Takes snapshots until until(snapshot) gives something true;
@@ -197,8 +209,12 @@ class WinProbe:
             time.sleep(0.03)
 
     def wait_game(self, timeout=60.0):
-        return self.wait(lambda s: s.game() if s.game() and s.game().children else None,
-                         "the game window with its child windows", timeout)
+        # The game paints its first frame alone and makes its places and
+        # labels right after: wait for all of them.
+        def ready(s):
+            game = s.game()
+            return game if game and table_controls() <= set(game.children) else None
+        return self.wait(ready, "the game window with its places and labels", timeout)
 
     def stop(self):
         if self.process and self.process.poll() is None:

@@ -62,8 +62,18 @@ def _run(command, env, timeout=120, what=None):
 
 
 def reg_add(env, key, name, value, kind="REG_SZ"):
-    _run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"], env,
-         what=f"reg add {key}\\{name}")
+    # A reg right after the session's server started has ended with status 1
+    # and no word, once in a whole run: it is tried again before the session
+    # counts as broken.
+    for attempt in range(3):
+        try:
+            _run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"],
+                 env, what=f"reg add {key}\\{name}")
+            return
+        except Failure:
+            if attempt == 2:
+                raise
+            time.sleep(0.5)
 
 
 def make_prefix(prefix):
