@@ -129,10 +129,11 @@ def body(args):
             player = SeriesPlayer(page, by, CARDS)
             over = play(page, player, number, start, view, os.path.join(args.artefacts, view))
             # The next play deals as soon as this one's end box is answered:
-            # its page is set up before.
+            # its page is set up before, which moves the open box; Return
+            # answers it wherever it stands.
             if number < len(VIEWS):
                 show_at(page, *VIEWS[number][1:4])
-            player.answer(PLAY_OVER_TEXT, over)
+            SeriesPlayer(page, "keys", CARDS).answer(PLAY_OVER_TEXT, over)
             if number < len(VIEWS):
                 start = page.wait_line("mnuSTART disabled", over, WAIT)
         require_no_errors(page)
