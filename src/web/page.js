@@ -107,20 +107,37 @@ var porukaminPage = (function () {
     byId('message-ok').focus({ preventScroll: true });
   }
 
-  // Placed by the desktop's rule: centred across the window, in the room
-  // below the card row, which stays in sight, else below or above the
-  // window; the page in view stands for the screen.
+  // Where a part of the page stands, in whole pixels of the page that take
+  // in all of it.
+  function pageRect(r) {
+    const left = Math.floor(r.left + scrollX);
+    const top = Math.floor(r.top + scrollY);
+    return [left, top, Math.ceil(r.right + scrollX) - left, Math.ceil(r.bottom + scrollY) - top];
+  }
+
+  // The prompt's place, shown or hidden: a hidden prompt is laid out as
+  // nothing, but its style keeps the box layout.css gives it in the table.
+  function promptPlace() {
+    const style = getComputedStyle(prompt());
+    const origin = table().getBoundingClientRect();
+    return new DOMRect(origin.left + parseFloat(style.left), origin.top + parseFloat(style.top),
+                       parseFloat(style.width), parseFloat(style.height));
+  }
+
+  // Placed by the desktop's rule, clear of the card row, the target and the
+  // prompt's place: over the window below the card row, else below or above
+  // the window; the page in view stands for the screen.
   function placeMessage() {
     const box = dialog();
-    const page = (r) => [Math.round(r.left + scrollX), Math.round(r.top + scrollY),
-                         Math.round(r.width), Math.round(r.height)];
     const first = place(1).getBoundingClientRect();
     const last = place(5).getBoundingClientRect();
     const room = [scrollX, scrollY, document.documentElement.clientWidth,
                   document.documentElement.clientHeight,
-                  ...page(gameWindow().getBoundingClientRect()),
-                  ...page(new DOMRect(first.left, first.top, last.right - first.left,
-                                      first.height))];
+                  ...pageRect(gameWindow().getBoundingClientRect()),
+                  ...pageRect(new DOMRect(first.left, first.top, last.right - first.left,
+                                          first.height)),
+                  ...pageRect(place(0).getBoundingClientRect()),
+                  ...pageRect(promptPlace())];
     const memory = Module._malloc(room.length * 4);
     Module.HEAP32.set(room, memory / 4);
     const corner = game('message_corner', box.offsetWidth, box.offsetHeight, memory);
