@@ -8,6 +8,9 @@
   440 px and shows it at 360/440): the menu bar's entries, the items of an
   open menu, the message's OK button and the places are at least 24 px
   tall as shown; every message stays within the page's width.
+- In a desktop window narrower than the game's (320 px, at 1× and 2×): the
+  window starts at the page's left edge, so that all of it can be scrolled
+  to, rather than being centred past that edge where no scrolling reaches.
 
 Screenshots of both go into the artefacts."""
 
@@ -125,9 +128,23 @@ def phone(args):
         log(f"phone: the window shown at {scale:.3f}")
 
 
+def narrow(args):
+    with game_page(args, name="narrow") as (page, _):
+        for scale in (1, 2):
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": 320, "height": 600, "deviceScaleFactor": scale, "mobile": False})
+            left = page.eval("document.querySelector('.game-window').getBoundingClientRect().left"
+                             " + scrollX")
+            page.screenshot(os.path.join(args.artefacts, f"narrow-at-{scale}.png"))
+            require(left >= 0, f"at {scale}× in 320 px the window starts {-left:.0f} px left of the "
+                    "page, where it cannot be scrolled to")
+        require_no_errors(page)
+
+
 def body(args):
     desktop(args)
     phone(args)
+    narrow(args)
 
 
 if __name__ == "__main__":
