@@ -31,7 +31,7 @@ import sys
 import time
 
 from harness import XServer
-from screen import CLIENT_HEIGHT, CLIENT_WIDTH, FIRST_FRAME_POINTS
+from screen import Screen
 from wine import WineSession
 
 GOALS = {
@@ -43,50 +43,36 @@ GOALS = {
 }
 
 
-def start_timed(xprobe, session, command, hold_ms, log):
-    expect = []
-    for (x, y), (r, g, b) in FIRST_FRAME_POINTS:
-        expect += ["--expect", f"{x},{y},{r:02X}{g:02X}{b:02X}"]
-    done = subprocess.run(
-        [xprobe, "start", "--hold-ms", str(hold_ms), "--timeout-ms", "30000", "--client",
-         f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", "wine", *command],
-        env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, text=True)
-    figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
-    if done.returncode != 0 or "first_frame_ms" not in figures:
+def start_timed(screen, command, hold_ms, log):
+    status, figures = screen.start_timed(["wine", *command], hold_ms=hold_ms, timeout_ms=30000,
+                                         stderr=log)
+    if status != 0 or "first_frame_ms" not in figures:
         return None
     return (float(figures["first_frame_ms"]), int(figures.get("vmhwm_kib", "-1")),
             float(figures.get("mapped_ms", "nan")))
 
 
-def peak_through_play(xprobe, session, command, log, wait_s=4.0):
+def peak_through_play(screen, command, log, wait_s=4.0):
     """Starts command, presses F2 once its first frame is out, and reads the
     peak resident set wait_s later (KiB); None where it could not."""
-    expect = []
-    for (x, y), (r, g, b) in FIRST_FRAME_POINTS:
-        expect += ["--expect", f"{x},{y},{r:02X}{g:02X}{b:02X}"]
-    done = subprocess.run(
-        [xprobe, "start", "--keep", "--timeout-ms", "30000", "--client",
-         f"{CLIENT_WIDTH}x{CLIENT_HEIGHT}", *expect, "--", "wine", *command],
-        env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, text=True)
-    figures = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
-    if done.returncode != 0 or "pid" not in figures:
+    status, figures = screen.start_timed(["wine", *command], keep=True, timeout_ms=30000,
+                                         stderr=log)
+    if status != 0 or "pid" not in figures:
         return None
     pid = int(figures["pid"])
+    window = figures.get("window", "0")
     try:
         # The keyboard goes where the pointer is, with no window manager.
-        subprocess.run(["xdotool", "mousemove", "--window", figures.get("window", "0"), "200",
-                        "200", "key", "F2"], env=session.env, check=False)
+        screen.xdotool("mousemove", "--window", window, 200, 200, "key", "F2")
         time.sleep(wait_s)
-        with open(f"/proc/{pid}/status") as status:
-            peak = next((int(line.split()[1]) for line in status if line.startswith("VmHWM:")),
-                        None)
+        with open(f"/proc/{pid}/status") as status_file:
+            peak = next((int(line.split()[1]) for line in status_file
+                         if line.startswith("VmHWM:")), None)
     except OSError:
         peak = None
     finally:
-        # Closed as a player closes it: a program killed in the middle of a
-        # sound leaves Wine slower to start the next one.
-        subprocess.run([xprobe, "close", figures.get("window", "0")], env=session.env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        # Closed as a player closes it, and waited for before the next start.
+        screen.probe("close", window, check=False)
         deadline = time.monotonic() + 10
         while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
             time.sleep(0.05)
@@ -149,17 +135,18 @@ def main():
     errors = {"game": [], "reference": []}
     with XServer() as server, WineSession(prefix, server.display, trace=False) as session, \
             open(os.path.join(results, "log.txt"), "w") as log:
+        screen = Screen(args.xprobe, server.display, results, env=session.env)
         for exe in (game_exe, bare_exe):  # not counted
-            start_timed(args.xprobe, session, [exe], 0, log)
+            start_timed(screen, [exe], 0, log)
         for run in range(1, args.runs + 1):
             # Wine's first start of a window after a few seconds without
             # one is about 100 ms slower, whichever program it is (the plays
             # and the pauses come between two rounds): one start that is not
             # counted, then both programs, in an order that turns each round.
-            start_timed(args.xprobe, session, [bare_exe], 0, log)
+            start_timed(screen, [bare_exe], 0, log)
             order = (("game", game_exe), ("bare", bare_exe))
             for name, exe in order if run % 2 else reversed(order):
-                figures = start_timed(args.xprobe, session, [exe], args.hold_ms, log)
+                figures = start_timed(screen, [exe], args.hold_ms, log)
                 log.write(f"round {run} {name}: {figures}\n")
                 if figures:
                     startup[name].append(figures[0])
@@ -167,7 +154,7 @@ def main():
                     mapped[name].append(figures[2])
             cue = session.windows_path(os.path.join(folder, "k00.wav"))
             for name, command in (("game", [game_exe]), ("bare", [bare_exe, "--cue", cue])):
-                peak = peak_through_play(args.xprobe, session, command, log)
+                peak = peak_through_play(screen, command, log)
                 log.write(f"round {run} play {name}: {peak}\n")
                 if peak:
                     played[name].append(peak / 1024)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "windows/late_libraries.h"
 #include "windows/place_annotations.h"
 #include "windows/wide_text.h"
 
@@ -19,15 +20,6 @@ using RaiseNotificationFunction = HRESULT WINAPI(IUnknown*, int, int, BSTR, BSTR
 using AllocStringFunction = BSTR WINAPI(const OLECHAR*);
 using FreeStringFunction = void WINAPI(BSTR);
 
-template <typename Function>
-Function* Find(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 struct Automation {
     HostProviderFunction* host_provider = nullptr;
     RaiseNotificationFunction* raise_notification = nullptr;
@@ -42,12 +34,13 @@ struct Automation {
 const Automation& Functions() {
     static const Automation automation = [] {
         Automation a;
-        a.host_provider =
-            Find<HostProviderFunction>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
-        a.raise_notification =
-            Find<RaiseNotificationFunction>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
-        a.alloc_string = Find<AllocStringFunction>(L"oleaut32.dll", "SysAllocString");
-        a.free_string = Find<FreeStringFunction>(L"oleaut32.dll", "SysFreeString");
+        a.host_provider = late::SystemFunction<HostProviderFunction>(L"uiautomationcore.dll",
+                                                                     "UiaHostProviderFromHwnd");
+        a.raise_notification = late::SystemFunction<RaiseNotificationFunction>(
+            L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
+        a.alloc_string =
+            late::SystemFunction<AllocStringFunction>(L"oleaut32.dll", "SysAllocString");
+        a.free_string = late::SystemFunction<FreeStringFunction>(L"oleaut32.dll", "SysFreeString");
         return a;
     }();
     return automation;

@@ -29,7 +29,7 @@ constexpr std::optional<Place> PlaceOf(int id) {
 }
 
 // The labels. The prompt is hidden (not visible) while no guess is awaited.
-inline constexpr int kPrompt = 1010;        // mes: これと同じカードは？
+inline constexpr int kGuessPrompt = 1010;   // mes: これと同じカードは？
 inline constexpr int kHitsCaption = 1011;   // L01: 正 解 数
 inline constexpr int kPlaysCaption = 1012;  // L02: ﾌﾟﾚｲ回数
 inline constexpr int kHitsCounter = 1013;   // L1: first-try finds of the series
@@ -41,13 +41,13 @@ constexpr int Of(Counter counter) {
 
 // The menu commands. The submenus (ｶｰﾄﾞ絵柄, ｶｰﾄﾞ枚数, 移動速度, ヘルプ) have no
 // number of their own: they are the third to sixth entries of the menu bar.
-inline constexpr int kStartCommand = 101;    // mnuSTART: ｹﾞｰﾑｽﾀｰﾄ
-inline constexpr int kExitCommand = 102;     // mnuEND: 終了
+inline constexpr int kNewGameCommand = 101;  // mnuSTART: ｹﾞｰﾑｽﾀｰﾄ
+inline constexpr int kQuitCommand = 102;     // mnuEND: 終了
 inline constexpr int kFaceItem0 = 110;       // mnuE(0): 数字
 inline constexpr int kFaceItem1 = 111;       // mnuE(1): ｲﾗｽﾄ
-inline constexpr int kCardCountItem0 = 120;  // mnuMAI(0): ３枚
-inline constexpr int kCardCountItem1 = 121;  // mnuMAI(1): ４枚
-inline constexpr int kCardCountItem2 = 122;  // mnuMAI(2): ５枚
+inline constexpr int kThreeCardsItem = 120;  // mnuMAI(0): ３枚
+inline constexpr int kFourCardsItem = 121;   // mnuMAI(1): ４枚
+inline constexpr int kFiveCardsItem = 122;   // mnuMAI(2): ５枚
 inline constexpr int kSpeedItem0 = 130;      // mnuSOKU(0): 遅め
 inline constexpr int kSpeedItem1 = 131;      // mnuSOKU(1): 普通
 inline constexpr int kSpeedItem2 = 132;      // mnuSOKU(2): 早い
@@ -57,7 +57,7 @@ inline constexpr int kVersion = 142;         // mnuVER: ﾊﾞｰｼﾞｮﾝ情
 // The item of a settings menu by its index; items of one menu are numbered
 // one after the other.
 constexpr int Of(SettingsMenu menu, int index) {
-    constexpr int kFirst[] = {kFaceItem0, kCardCountItem0, kSpeedItem0};
+    constexpr int kFirst[] = {kFaceItem0, kThreeCardsItem, kSpeedItem0};
     return kFirst[static_cast<int>(menu)] + index;
 }
 

@@ -8,19 +8,6 @@ namespace porukamin::win::late {
 
 namespace {
 
-// The address of a function of a system library, loading the library from
-// the system folder the first time; nullptr where either is missing.
-template <typename Function>
-Function* Find(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module == nullptr) {
-        return nullptr;
-    }
-    // The library stays loaded for the program's life: a function pointer
-    // into it is kept.
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 using CoInitializeExFunction = HRESULT WINAPI(void*, DWORD);
 using CoCreateInstanceFunction = HRESULT WINAPI(REFCLSID, IUnknown*, DWORD, REFIID, void**);
 using PlaySoundFunction = BOOL WINAPI(LPCWSTR, HMODULE, DWORD);
@@ -29,36 +16,38 @@ using InitCommonControlsExFunction = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
 
 CoInitializeExFunction* CoInitializeExAddress() {
     static CoInitializeExFunction* const function =
-        Find<CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx");
+        SystemFunction<CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx");
     return function;
 }
 
 CoCreateInstanceFunction* CoCreateInstanceAddress() {
     static CoCreateInstanceFunction* const function =
-        Find<CoCreateInstanceFunction>(L"ole32.dll", "CoCreateInstance");
+        SystemFunction<CoCreateInstanceFunction>(L"ole32.dll", "CoCreateInstance");
     return function;
 }
 
 PlaySoundFunction* PlaySoundAddress() {
-    static PlaySoundFunction* const function = Find<PlaySoundFunction>(L"winmm.dll", "PlaySoundW");
+    static PlaySoundFunction* const function =
+        SystemFunction<PlaySoundFunction>(L"winmm.dll", "PlaySoundW");
     return function;
 }
 
 TimePeriodFunction* TimeBeginPeriodAddress() {
     static TimePeriodFunction* const function =
-        Find<TimePeriodFunction>(L"winmm.dll", "timeBeginPeriod");
+        SystemFunction<TimePeriodFunction>(L"winmm.dll", "timeBeginPeriod");
     return function;
 }
 
 TimePeriodFunction* TimeEndPeriodAddress() {
     static TimePeriodFunction* const function =
-        Find<TimePeriodFunction>(L"winmm.dll", "timeEndPeriod");
+        SystemFunction<TimePeriodFunction>(L"winmm.dll", "timeEndPeriod");
     return function;
 }
 
 void StartCommonControls() {
     static const bool started = [] {
-        auto* init = Find<InitCommonControlsExFunction>(L"comctl32.dll", "InitCommonControlsEx");
+        auto* init =
+            SystemFunction<InitCommonControlsExFunction>(L"comctl32.dll", "InitCommonControlsEx");
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         return init != nullptr && init(&controls) != FALSE;
     }();

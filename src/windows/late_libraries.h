@@ -17,6 +17,18 @@
 
 namespace porukamin::win::late {
 
+// The address of a function of a system library, loading the library from
+// the system folder the first time; nullptr where either is missing. The
+// library stays loaded for the program's life: a pointer into it is kept.
+template <typename Function>
+Function* SystemFunction(const wchar_t* library, const char* name) {
+    HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // Loads every library below and sets the common controls up (what
 // InitCommonControlsEx with the standard classes does), once.
 void LoadAll();

@@ -32,8 +32,8 @@ void AddPopup(HMENU bar, Menu which, SettingsMenu items) {
 
 HMENU BuildMenuBar() {
     HMENU bar = CreateMenu();
-    AppendMenuW(bar, MF_STRING, ids::kStartCommand, Caption(Menu::Start).c_str());
-    AppendMenuW(bar, MF_STRING, ids::kExitCommand, Caption(Menu::Exit).c_str());
+    AppendMenuW(bar, MF_STRING, ids::kNewGameCommand, Caption(Menu::Start).c_str());
+    AppendMenuW(bar, MF_STRING, ids::kQuitCommand, Caption(Menu::Exit).c_str());
     AddPopup(bar, Menu::FaceSet, SettingsMenu::Faces);
     AddPopup(bar, Menu::CardCount, SettingsMenu::CardCount);
     AddPopup(bar, Menu::Speed, SettingsMenu::Speed);
@@ -47,9 +47,9 @@ HMENU BuildMenuBar() {
 std::optional<MenuCommand> CommandOf(int id) {
     using Kind = MenuCommand::Kind;
     switch (id) {
-        case ids::kStartCommand:
+        case ids::kNewGameCommand:
             return MenuCommand{Kind::Start};
-        case ids::kExitCommand:
+        case ids::kQuitCommand:
             return MenuCommand{Kind::Exit};
         case ids::kHowToPlay:
             return MenuCommand{Kind::HowToPlay};

@@ -34,7 +34,7 @@ RECT TableScale::Ring(int position) const {
 
 layout::TwipsRect LabelRect(int id) {
     switch (id) {
-        case ids::kPrompt:
+        case ids::kGuessPrompt:
             return layout::kPrompt;
         case ids::kHitsCaption:
             return layout::kHitsCaption;

@@ -37,7 +37,7 @@ class TableScale {
     UINT dpi_;
 };
 
-// Where a label stands, by its control id (ids::kPrompt ...).
+// Where a label stands, by its control id (ids::kGuessPrompt ...).
 layout::TwipsRect LabelRect(int id);
 
 // The game window's outer size for its client area at a density.

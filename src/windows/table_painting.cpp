@@ -35,7 +35,7 @@ constexpr LabelLook kCaptionLook{layout::kYellow, layout::kBlack, DT_CENTER};
 constexpr LabelLook kCounterLook{layout::kBrightGreen, layout::kBlack, DT_CENTER};
 
 const LabelLook& LookOf(int id) {
-    if (id == ids::kPrompt) {
+    if (id == ids::kGuessPrompt) {
         return kPromptLook;
     }
     if (id == ids::kHitsCaption || id == ids::kPlaysCaption) {

@@ -29,7 +29,7 @@ void PaintTable(HDC dc, const RECT& client, const TableScale& scale, std::option
 // picture (premultiplied; none for an empty place) inside a sunken frame.
 void PaintPlace(HDC dc, const RECT& client, const TableScale& scale, bool target, HBITMAP picture);
 
-// The label of control id (ids::kPrompt ...) of size client, its text in
+// The label of control id (ids::kGuessPrompt ...) of size client, its text in
 // font on the label's ground (no font for an empty text).
 void PaintLabel(HDC dc, const RECT& client, int id, HFONT font, std::wstring_view text);
 

@@ -20,8 +20,8 @@ namespace {
 constexpr wchar_t kPlaceClass[] = L"PorukaminPlace";
 constexpr wchar_t kLabelClass[] = L"PorukaminLabel";
 
-constexpr int kLabelIds[] = {ids::kPrompt, ids::kHitsCaption, ids::kPlaysCaption, ids::kHitsCounter,
-                             ids::kPlaysCounter};
+constexpr int kLabelIds[] = {ids::kGuessPrompt, ids::kHitsCaption, ids::kPlaysCaption,
+                             ids::kHitsCounter, ids::kPlaysCounter};
 
 bool IsPlace(int id) {
     return ids::PlaceOf(id).has_value();
@@ -38,7 +38,7 @@ std::size_t LabelIndex(int label_id) {
 
 std::string_view FirstText(int label_id) {
     switch (label_id) {
-        case ids::kPrompt:
+        case ids::kGuessPrompt:
             return captions::kPrompt;
         case ids::kHitsCaption:
             return captions::kHitsCaption;
@@ -118,7 +118,7 @@ void TableView::ApplyDpi(UINT dpi) {
     prompt_font_.Reset(nullptr);
     counter_font_.Reset(nullptr);
     if (deferred_loaded_) {
-        LabelFont(ids::kPrompt);
+        LabelFont(ids::kGuessPrompt);
         LabelFont(ids::kHitsCounter);
         art_.Load(scale_.Dpi());
     }
@@ -146,7 +146,7 @@ void TableView::LoadDeferred() {
     }
     deferred_loaded_ = true;
     MakeControls();
-    LabelFont(ids::kPrompt);
+    LabelFont(ids::kGuessPrompt);
     LabelFont(ids::kHitsCounter);
     late::LoadMultimedia();
     art_.Load(scale_.Dpi());
@@ -195,7 +195,7 @@ void TableView::SetLabelText(int id, std::string_view text) {
 void TableView::ShowPrompt(bool visible) {
     prompt_shown_ = visible;
     if (!ControlsMade()) {
-        const RECT where = scale_.FromTwips(LabelRect(ids::kPrompt));
+        const RECT where = scale_.FromTwips(LabelRect(ids::kGuessPrompt));
         InvalidateRect(window_, &where, FALSE);
         return;
     }
@@ -273,7 +273,7 @@ HFONT TableView::LabelFont(int id) const {
         }
         return font.get();
     };
-    if (id == ids::kPrompt) {
+    if (id == ids::kGuessPrompt) {
         return made(prompt_font_, layout::kPromptFont);
     }
     if (id == ids::kHitsCaption || id == ids::kPlaysCaption) {

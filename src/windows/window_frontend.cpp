@@ -33,7 +33,7 @@ KeptInSight InSight(HWND window, const TableScale& scale) {
     return {
         {first.left, first.top, last.right, last.bottom},
         OnScreen(window, scale.Place(static_cast<int>(Place::Target))),
-        OnScreen(window, scale.FromTwips(LabelRect(ids::kPrompt))),
+        OnScreen(window, scale.FromTwips(LabelRect(ids::kGuessPrompt))),
     };
 }
 

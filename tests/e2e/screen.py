@@ -109,11 +109,13 @@ class WindowInfo:
 class Screen:
     """xprobe and xdotool on one display."""
 
-    def __init__(self, xprobe, display, artefacts):
+    def __init__(self, xprobe, display, artefacts, env=None):
+        """env: the programs' environment (a Wine session's), else this
+        process's on display."""
         self.xprobe = xprobe
         self.display = display
         self.artefacts = artefacts
-        self.env = dict(os.environ, DISPLAY=display)
+        self.env = env or dict(os.environ, DISPLAY=display)
         self._shots = 0
 
     def probe(self, *args, check=True):

@@ -121,7 +121,7 @@ def play_by_screen(g):
                                          for k, f in enumerate(faces, start=1)),
             f"the deal shows {faces}")
     answer(g, box)
-    view = g.probe.wait(lambda s: s.game() if s.game().visible("kPrompt") else None,
+    view = g.probe.wait(lambda s: s.game() if s.game().visible("kGuessPrompt") else None,
                         "the prompt", timeout=30)
     target = view.place_text(0)
     require(target.startswith("探すカード：数字のカード "), f"the target place shows {target!r}")

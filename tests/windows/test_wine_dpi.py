@@ -141,7 +141,7 @@ def label_ink(view, picture):
     ink reaches (None without ink)."""
     x0, y0 = view.client_origin()
     found = {}
-    for name in ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter"):
+    for name in ("kGuessPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter"):
         child = view.child(ids()[name])
         left, top, right, bottom = child["rect"]
         area = picture.area(x0 + left, y0 + top, right - left, bottom - top)
@@ -188,7 +188,7 @@ def body(args):
         picture = screen_picture(g, f"faces-at-{dpi}-dpi")
         check_art(g, view, picture, faces, dpi, g.hands.artefacts, boxes)
         place, prompt = player.to_prompt(start)
-        view = g.probe.wait(lambda s: s.game() if s.game().visible("kPrompt") else None,
+        view = g.probe.wait(lambda s: s.game() if s.game().visible("kGuessPrompt") else None,
                             "the prompt", timeout=10)
         check_labels(g, view, dpi)
         player.window.request_close()

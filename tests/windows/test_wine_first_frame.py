@@ -34,8 +34,7 @@ def body(args):
     with desktop(args, dpi=args.dpi) as (server, session), \
             tempfile.TemporaryDirectory(prefix="wine-first-frame-") as scratch:
         executable = copy_game(args, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        screen.env = session.env
+        screen = Screen(args.xprobe, server.display, args.artefacts, env=session.env)
         shots = [os.path.join(args.artefacts, f"{name}-{args.dpi}.ppm") for name in ("first",
                                                                                     "settled")]
         with open(os.path.join(args.artefacts, "xprobe.txt"), "w") as output:

@@ -63,7 +63,7 @@ def kept_in_sight(view):
     first, last = on_screen(place_id(1)), on_screen(place_id(5))
     return {"cards": (first[0], first[1], last[2], last[3]),
             "target": on_screen(place_id(0)),
-            "prompt": on_screen(ids()["kPrompt"])}
+            "prompt": on_screen(ids()["kGuessPrompt"])}
 
 
 def x_property(g, xid, name):

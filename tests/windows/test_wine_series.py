@@ -69,7 +69,7 @@ def check_labels(view, trace):
     """The captions, the prompt's text and the counters as the trace last set them."""
     require(view.text("kHitsCaption") == "正 解 数", f"L01 reads {view.text('kHitsCaption')!r}")
     require(view.text("kPlaysCaption") == "ﾌﾟﾚｲ回数", f"L02 reads {view.text('kPlaysCaption')!r}")
-    require(view.text("kPrompt") == PROMPT, f"the prompt reads {view.text('kPrompt')!r}")
+    require(view.text("kGuessPrompt") == PROMPT, f"the prompt reads {view.text('kGuessPrompt')!r}")
     for name, word in (("kHitsCounter", "L1"), ("kPlaysCounter", "L2")):
         set_to = [t[len(word) + 1:] for t in trace if t.startswith(word + " ")]
         want = set_to[-1] if set_to else ""
@@ -94,7 +94,7 @@ def check_idle(game, checked):
     require((width, height) == (417, 266), f"the client area is {width} × {height}")
     check_menu(view, checked, series_running=False)
     check_labels(view, game.program.lines())
-    require(not view.visible("kPrompt"), "the prompt shows while no guess is awaited")
+    require(not view.visible("kGuessPrompt"), "the prompt shows while no guess is awaited")
     return view
 
 
@@ -122,7 +122,7 @@ class Series:
         place, prompt = self.player.to_prompt(start)
         chance = read_chance(self.program.lines()[start:prompt + 1], self.cards)
         view = self.game.probe.wait(
-            lambda s: s.game() if s.game().visible("kPrompt") else None, "the prompt", timeout=5)
+            lambda s: s.game() if s.game().visible("kGuessPrompt") else None, "the prompt", timeout=5)
         check_places(view, names_at_prompt(self.cards),
                      f"探すカード：数字のカード {chance.target}")
         check_labels(view, self.program.lines())

@@ -22,7 +22,7 @@ BS_TYPEMASK, BS_DEFPUSHBUTTON = 0x0F, 0x01
 
 def control_ids(path=CONTROL_IDS):
     """The program's control and command numbers, by their names in
-    control_ids.h (kTargetPlace, kPrompt, kStartCommand, ...)."""
+    control_ids.h (kTargetPlace, kGuessPrompt, kNewGameCommand, ...)."""
     if not os.path.exists(path):
         raise Failure(f"the program's control ids are missing: {path}")
     with open(path, encoding="utf-8") as header:
@@ -46,7 +46,7 @@ def place_id(place):
 def table_controls():
     """The numbers of the places and labels, which the game makes once
     its first frame is out."""
-    labels = ("kPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter")
+    labels = ("kGuessPrompt", "kHitsCaption", "kPlaysCaption", "kHitsCounter", "kPlaysCounter")
     return {place_id(p) for p in range(ids()["kPlaceCount"])} | {ids()[n] for n in labels}
 
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "qt/sound/cue_decoder.h"
 #include "qt/sound/cue_file.h"
@@ -117,15 +119,17 @@ struct OddLayout {
     WavLayout layout;
 };
 
+// Valid WAVs unlike the shipped ones (16-bit 48 kHz mono).
+const OddLayout kOddLayouts[] = {
+    {"8-bit 11 kHz mono", {11025, SampleType::UnsignedInt8, 1}},
+    {"24-bit 96 kHz stereo", {96000, SampleType::SignedInt24, 2}},
+    {"32-bit float 44.1 kHz stereo", {44100, SampleType::Float32, 2}},
+    {"16-bit 22.05 kHz stereo", {22050, SampleType::SignedInt16, 2}},
+};
+
 TEST(UnusualWavLayouts, LoadAndPlayAtTheirFullLength) {
-    const OddLayout layouts[] = {
-        {"8-bit 11 kHz mono", {11025, SampleType::UnsignedInt8, 1}},
-        {"24-bit 96 kHz stereo", {96000, SampleType::SignedInt24, 2}},
-        {"32-bit float 44.1 kHz stereo", {44100, SampleType::Float32, 2}},
-        {"16-bit 22.05 kHz stereo", {22050, SampleType::SignedInt16, 2}},
-    };
     constexpr int kMs = 300;
-    for (const OddLayout& odd : layouts) {
+    for (const OddLayout& odd : kOddLayouts) {
         SCOPED_TRACE(odd.name);
         CueFolder folder;
         ASSERT_TRUE(WriteFile(folder.PathOf(Cue::Miss), MakeToneWav(odd.layout, kMs)));
@@ -140,13 +144,8 @@ TEST(UnusualWavLayouts, LoadAndPlayAtTheirFullLength) {
 
 // The server's player takes every cue to 16-bit mono at 48 kHz itself.
 TEST(CueDecoding, TakesEveryLayoutToMonoAtTheStreamRateAtItsFullLength) {
-    const OddLayout layouts[] = {
-        {"16-bit 48 kHz mono, as shipped", {}},
-        {"8-bit 11 kHz mono", {11025, SampleType::UnsignedInt8, 1}},
-        {"24-bit 96 kHz stereo", {96000, SampleType::SignedInt24, 2}},
-        {"32-bit float 44.1 kHz stereo", {44100, SampleType::Float32, 2}},
-        {"16-bit 22.05 kHz stereo", {22050, SampleType::SignedInt16, 2}},
-    };
+    std::vector<OddLayout> layouts{{"16-bit 48 kHz mono, as shipped", {}}};
+    layouts.insert(layouts.end(), std::begin(kOddLayouts), std::end(kOddLayouts));
     constexpr int kMs = 300;
     for (const OddLayout& odd : layouts) {
         SCOPED_TRACE(odd.name);
