@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libasound2-dev libxcb1-dev
   libpulse-dev libsndfile1-dev
   libgtest-dev
-  librsvg2-bin dpkg-dev
+  librsvg2-bin dpkg-dev gettext
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -66,25 +66,13 @@ const texts::RatingLines& RatingFor(std::int16_t hits) {
     return texts::kRatings[4];
 }
 
-template <std::size_t N>
-std::string JoinLines(const std::array<std::string_view, N>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) {
-            text += texts::kLineBreak;
-        }
-        text += lines[i];
-    }
-    return text;
-}
-
-std::string VersionText() {
+std::string VersionText(const Catalog& catalog) {
     const VersionRecord& record = ProgramVersion();
+    const std::string number = std::to_string(record.Major) + "." + std::to_string(record.Minor) +
+                               "." + std::to_string(record.Revision);
     std::string text(record.ProductName);
     text += texts::kLineBreak;
-    text += texts::kVersionPrefix;
-    text += std::to_string(record.Major) + "." + std::to_string(record.Minor) + "." +
-            std::to_string(record.Revision);
+    text += Fill(catalog.Text(texts::kVersionLine), {number});
     text += texts::kLineBreak;
     text += texts::kLineBreak;
     text += record.LegalCopyright;
@@ -93,7 +81,7 @@ std::string VersionText() {
 
 }  // namespace
 
-Game::Game(Frontend& frontend) : frontend_(frontend) {}
+Game::Game(Frontend& frontend, const Catalog& catalog) : frontend_(frontend), catalog_(catalog) {}
 
 Game::~Game() {
     running_.Reset();
@@ -116,8 +104,12 @@ PauseAwaiter Game::Pause(int milliseconds) {
     return {frontend_, milliseconds};
 }
 
-MessageAwaiter Game::Message(std::string text) {
+MessageAwaiter Game::ShownMessage(std::string text) {
     return {frontend_, std::move(text)};
+}
+
+MessageAwaiter Game::Message(std::string_view source) {
+    return {frontend_, Shown(catalog_.Text(source))};
 }
 
 // ---- Load --------------------------------------------------------------
@@ -228,7 +220,7 @@ Task Game::StartHandler() {
         ShowFace(k, s.Slot(k));
     }
     co_await Pause(500);
-    co_await Message(std::string(texts::kMemorize));
+    co_await Message(texts::kMemorize);
 
     for (int k = 1; k <= cards; ++k) {
         if (k > 1) {
@@ -338,7 +330,7 @@ Task Game::PlaceClick(int k) {
             co_await FirstTryHit();
         } else {
             frontend_.PlayCue(Cue::LaterFind);
-            co_await Message(std::string(texts::kLaterFind));
+            co_await Message(texts::kLaterFind);
         }
         frontend_.SetPromptVisible(false);
         s.Accepting = 0;
@@ -347,14 +339,14 @@ Task Game::PlaceClick(int k) {
     }
 
     frontend_.PlayCue(Cue::Miss);
-    co_await Message(std::string(texts::kMiss));
+    co_await Message(texts::kMiss);
     s.Tried(k) = 1;
     s.Misses += 1;
 }
 
 Task Game::FirstTryHit() {
     frontend_.PlayCue(Cue::FirstTryFind);
-    co_await Message(std::string(texts::kFirstTryFind));
+    co_await Message(texts::kFirstTryFind);
     state_.Hits += 1;
 }
 
@@ -364,7 +356,7 @@ Task Game::EndPlay() {
     GameState& s = state_;
     if (s.Misses == LastChanceCount(s.CardsSetting)) {
         frontend_.PlayCue(Cue::LastChance);
-        co_await Message(std::string(texts::kTooManyTries));
+        co_await Message(texts::kTooManyTries);
     }
 
     frontend_.SetCounterText(Counter::FirstTryFinds, std::to_string(s.Hits));
@@ -382,7 +374,7 @@ Task Game::EndPlay() {
 
     if (s.PlayNumber != s.PlaysPerSeries) {
         co_await Pause(300);
-        co_await Message(std::string(texts::kPlayOver));
+        co_await Message(texts::kPlayOver);
         co_await Pause(900);
         co_await StartHandler();
         co_return;
@@ -401,11 +393,11 @@ Task Game::EndPlay() {
 Task Game::ShowFinalResult() {
     frontend_.PlayCue(Cue::LastChance);
     const texts::RatingLines& rating = RatingFor(state_.Hits);
-    std::string text(texts::kSeriesOver);
-    text += rating.praise;
-    text += texts::kLineBreak;
-    text += rating.advice;
-    co_await Message(std::move(text));
+    std::string text = catalog_.Text(texts::kSeriesOver);
+    text += catalog_.Text(rating.praise);
+    text += '\n';
+    text += catalog_.Text(rating.advice);
+    co_await ShownMessage(Shown(text));
 }
 
 // ---- Settings ----------------------------------------------------------
@@ -440,7 +432,7 @@ Task Game::SettingsItem(SettingsMenu menu, int index) {
     for (int item = 0; item < ItemCount(menu); ++item) {
         frontend_.SetChecked(menu, item, item == index);
     }
-    co_await Message(std::string(confirmation));
+    co_await Message(confirmation);
 }
 
 // ---- Help, version and exit --------------------------------------------
@@ -449,18 +441,18 @@ void Game::OnHowToPlay() {
     if (Busy() || unloaded_) {
         return;
     }
-    Run(ShowText(JoinLines(texts::kHowToPlay)));
+    Run(ShowText(Shown(catalog_.Text(texts::kHowToPlay))));
 }
 
 void Game::OnVersion() {
     if (Busy() || unloaded_) {
         return;
     }
-    Run(ShowText(VersionText()));
+    Run(ShowText(VersionText(catalog_)));
 }
 
 Task Game::ShowText(std::string text) {
-    co_await Message(std::move(text));
+    co_await ShownMessage(std::move(text));
 }
 
 void Game::OnExitCommand() {

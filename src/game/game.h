@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "game/catalog.h"
 #include "game/frontend.h"
 #include "game/game_state.h"
 #include "game/task.h"
@@ -21,7 +22,8 @@ namespace porukamin {
 
 class Game {
   public:
-    explicit Game(Frontend& frontend);
+    // The game shows its texts in the catalog's language.
+    explicit Game(Frontend& frontend, const Catalog& catalog = SourceTexts());
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -67,7 +69,10 @@ class Game {
 
     void EnableMenu(Menu menu, bool enabled);
     PauseAwaiter Pause(int milliseconds);
-    MessageAwaiter Message(std::string text);
+    // A message of one of the game's texts, in the player's language.
+    MessageAwaiter Message(std::string_view source);
+    // A message of a text already in the player's language.
+    MessageAwaiter ShownMessage(std::string text);
 
     // Display operations: each one picture assignment.
     Stock FaceImage(std::int16_t value) const;
@@ -81,6 +86,7 @@ class Game {
     int CardCount() const { return CardsInPlay(state_.CardsSetting); }
 
     Frontend& frontend_;
+    const Catalog& catalog_;
     GameState state_;
     std::array<bool, kMenuCount> menu_enabled_{true, true, true, true, true, true};
     bool unloaded_ = false;

@@ -70,7 +70,7 @@ PicturePlace* AddPlace(QWidget& table, Place place) {
     Name(*widget, names::Of(place));
     widget->setGeometry(PixelRect(layout::kPlaces[static_cast<std::size_t>(place)]));
     widget->setAccessibleName(QString::fromStdString(
-        PlaceAccessibleName(place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
+        PlaceAccessibleName(SourceTexts(), place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
     return widget;
 }
 

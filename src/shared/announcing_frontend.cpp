@@ -18,9 +18,10 @@ bool IsFace(Stock look) {
 }  // namespace
 
 AnnouncingFrontend::AnnouncingFrontend(Frontend& inner, StateReader state, Announcer* announcer,
-                                       TraceSink trace)
+                                       TraceSink trace, const Catalog& catalog)
     : ForwardingFrontend(inner),
       state_(std::move(state)),
+      catalog_(catalog),
       announcer_(announcer),
       trace_(std::move(trace)) {}
 
@@ -45,19 +46,21 @@ std::optional<std::string> AnnouncingFrontend::AnnouncementFor(Place place,
                                                                std::optional<Stock> before,
                                                                Stock look) const {
     if (place == Place::Target) {
-        return IsFace(look) ? std::optional(PlaceAccessibleName(place, look)) : std::nullopt;
+        return IsFace(look) ? std::optional(PlaceAccessibleName(catalog_, place, look))
+                            : std::nullopt;
     }
     // A face on an empty place is a card dealt; a face on a card back is a
     // guess or the end of a play, which the player already hears of.
     if (IsFace(look)) {
-        return before == Stock::EmptyTablePlace ? std::optional(PlaceAccessibleName(place, look))
-                                                : std::nullopt;
+        return before == Stock::EmptyTablePlace
+                   ? std::optional(PlaceAccessibleName(catalog_, place, look))
+                   : std::nullopt;
     }
     // An exchange starts with its first place's card back blinking out.
     const GameState& s = state_();
     if (look == Stock::EmptyTablePlace && before == Stock::CardBack &&
         place == TablePlace(s.SwapA)) {
-        return ExchangeAnnouncement(s.SwapA, s.SwapB);
+        return ExchangeAnnouncement(catalog_, s.SwapA, s.SwapB);
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "game/catalog.h"
 #include "game/forwarding_frontend.h"
 #include "game/game_state.h"
 #include "shared/announcer.h"
@@ -27,8 +28,10 @@ class AnnouncingFrontend final : public ForwardingFrontend {
     using StateReader = std::function<const GameState&()>;
     using TraceSink = std::function<void(const std::string& line)>;
 
-    // announcer and trace may each be absent.
-    AnnouncingFrontend(Frontend& inner, StateReader state, Announcer* announcer, TraceSink trace);
+    // announcer and trace may each be absent; the announcements are in the
+    // catalog's language.
+    AnnouncingFrontend(Frontend& inner, StateReader state, Announcer* announcer, TraceSink trace,
+                       const Catalog& catalog = SourceTexts());
 
     void SetPicture(Place place, Stock look) override;
 
@@ -39,6 +42,7 @@ class AnnouncingFrontend final : public ForwardingFrontend {
     void Announce(const std::string& text);
 
     StateReader state_;
+    const Catalog& catalog_;
     Announcer* announcer_;
     TraceSink trace_;
     std::array<std::optional<Stock>, 6> shown_{};  // unknown until the game sets it

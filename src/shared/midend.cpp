@@ -162,13 +162,14 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 }  // namespace
 
 Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace,
-               Announcer* announcer)
-    : changed_(std::move(changed)),
+               Announcer* announcer, const Catalog& catalog)
+    : catalog_(catalog),
+      changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),
       announcing_(std::make_unique<AnnouncingFrontend>(
           Traced(*watch_, trace, wait_ends_, tracing_),
-          [this]() -> const GameState& { return State(); }, announcer, trace)),
-      game_(std::make_unique<Game>(*announcing_)),
+          [this]() -> const GameState& { return State(); }, announcer, trace, catalog)),
+      game_(std::make_unique<Game>(*announcing_, catalog)),
       keys_(*game_) {}
 
 Midend::~Midend() {

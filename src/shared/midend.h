@@ -83,8 +83,9 @@ class Midend {
     // on the front end and "wait over" as each wait ends, before the game
     // goes on from it, and "announce ..." for every announcement. announcer,
     // when given, tells the announcements to the platform's screen reader.
+    // The game's messages and the announcements are in catalog's language.
     Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace = {},
-           Announcer* announcer = nullptr);
+           Announcer* announcer = nullptr, const Catalog& catalog = SourceTexts());
     ~Midend();
     Midend(const Midend&) = delete;
     Midend& operator=(const Midend&) = delete;
@@ -128,6 +129,8 @@ class Midend {
     std::optional<int> RingPlace() const { return keys_.RingPlace(); }
 
     const GameState& State() const { return game_->State(); }
+    // The player's language, for every text the front end shows itself.
+    const Catalog& Texts() const { return catalog_; }
     Game& GameCore() { return *game_; }
 
   private:
@@ -141,6 +144,7 @@ class Midend {
     Verdict TableKey(const KeyPress& press);
     void Changed();
 
+    const Catalog& catalog_;
     std::function<void()> changed_;
     std::unique_ptr<Watch> watch_;
     std::unique_ptr<Frontend> wait_ends_;  // these two only with a trace

@@ -141,10 +141,10 @@ std::string PlaceMarkup(Place place) {
     const Stock look = target ? Stock::EmptyTarget : Stock::EmptyTablePlace;
     std::string out = "<div id=\"" + names::Of(place) + "\" class=\"place\" role=\"" +
                       (target ? "img" : "button") + "\" aria-label=\"" +
-                      Escaped(PlaceAccessibleName(place, look)) + "\"";
+                      Escaped(PlaceAccessibleName(SourceTexts(), place, look)) + "\"";
     if (!target) {
         out += " tabindex=\"-1\" aria-description=\"" +
-               Escaped(PlaceKeyHint(static_cast<int>(place))) + "\"";
+               Escaped(PlaceKeyHint(SourceTexts(), static_cast<int>(place))) + "\"";
     }
     out += "><img alt=\"\" draggable=\"false\" hidden></div>\n";
     return out;

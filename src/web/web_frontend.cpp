@@ -35,7 +35,7 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::SetPicture(Place place, Stock look) {
     porukamin_page_set_picture(static_cast<int>(place), ArtFile(look).c_str(),
-                               PlaceAccessibleName(place, look).c_str());
+                               PlaceAccessibleName(SourceTexts(), place, look).c_str());
 }
 
 void WebFrontend::SetCounterText(Counter counter, std::string_view text) {

@@ -13,33 +13,44 @@ Two kinds of line are not the game's own and are read as follows:
 - What a front end tells of its own windows ("box shown", "box closed",
   "window state turned back"): left out before the comparison."""
 
-import functools
 import json
 import os
 import re
 from dataclasses import dataclass, field
 
+import catalogs
 from harness import Failure, require
 
-# The game's texts, as the trace writes them (a message's CR LF as \n).
-MEMORISE_TEXT = "ゲームをスタートします。\nちゃんと記憶できましたか？"
-PLAY_OVER_TEXT = "１プレイ終了。\n次も頑張って！"
-RATING_PREFIX = "全プレイ終了。"
-FIRST_TRY_FIND = "スゴイ！一発・発見！"
-LATER_FIND = "発見です。"
-MISS = "ハズレ！"
-TOO_MANY_TRIES = "ちょっと…かかりすぎ！"
-SERIES_OVER = RATING_PREFIX + "\nおつかれさまでした！\n \n"
-RATINGS = {  # by first-try finds
-    5: "オール正解なんてスゴイ！\n記憶力バツグンですね！！",
-    4: "かなり記憶力が良さそう！\nさらなる精進を！",
-    3: "まずまずのレベルですね。\n次回はもっと上を狙おう！",
-    2: "まずまずのレベルですね。\n次回はもっと上を狙おう！",
-    1: "うーん、苦しんでますねえ…。\nもう少し頑張りましょう！",
-    0: "すべて不正解なんてスゴイ！\n…次回は頑張ってね。(^^;",
-}
+# The game's texts, as the trace writes them (a message's CR LF as \n), in
+# the language of the program under test: Japanese unless use_language says
+# otherwise. They come from the catalogs (catalogs.py).
+MEMORISE_TEXT = PLAY_OVER_TEXT = RATING_PREFIX = SERIES_OVER = ""
+FIRST_TRY_FIND = LATER_FIND = MISS = TOO_MANY_TRIES = HOW_TO_PLAY_FIRST_LINE = ""
+RATINGS = {}  # by first-try finds
+LANGUAGE = catalogs.OWN_LANGUAGE
 
-HOW_TO_PLAY_FIRST_LINE = "☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆"
+
+def use_language(language):
+    """Reads the game's texts in a language from then on ("ja", "en")."""
+    global MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, SERIES_OVER, FIRST_TRY_FIND
+    global LATER_FIND, MISS, TOO_MANY_TRIES, HOW_TO_PLAY_FIRST_LINE, RATINGS, LANGUAGE
+    t = catalogs.texts(language)
+    LANGUAGE = language
+    MEMORISE_TEXT = t["memorise"]
+    PLAY_OVER_TEXT = t["play-over"]
+    SERIES_OVER = t["series-over"]
+    RATING_PREFIX = SERIES_OVER.split("\n")[0]
+    FIRST_TRY_FIND = t["first-try-find"]
+    LATER_FIND = t["later-find"]
+    MISS = t["miss"]
+    TOO_MANY_TRIES = t["too-many-tries"]
+    HOW_TO_PLAY_FIRST_LINE = t["how-to-play"].split("\n")[0]
+    row = {5: "5", 4: "4", 3: "2", 2: "2", 1: "1", 0: "0"}
+    RATINGS = {hits: t[f"rating-{r}"] + "\n" + t[f"rating-{r}-advice"] for hits, r in row.items()}
+
+
+use_language(catalogs.OWN_LANGUAGE)
+
 VERSION_RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                               "src", "game", "version_record.json")
 
@@ -61,14 +72,13 @@ def rating_text(hits):
     return SERIES_OVER + RATINGS[hits]
 
 
-@functools.cache
 def version_text():
     """The text of the version message, from the program's record."""
     with open(VERSION_RECORD, encoding="utf-8") as record_file:
         record = json.load(record_file)
-    return "\n".join([record["ProductName"],
-                      f"バージョン {record['Major']}.{record['Minor']}.{record['Revision']}", "",
-                      record["LegalCopyright"]])
+    number = f"{record['Major']}.{record['Minor']}.{record['Revision']}"
+    version_line = catalogs.texts(LANGUAGE)["version-line"].replace("%1$s", number)
+    return "\n".join([record["ProductName"], version_line, "", record["LegalCopyright"]])
 
 
 def is_help_message(text):

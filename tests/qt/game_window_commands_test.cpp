@@ -76,7 +76,7 @@ class FormCommandsTest : public QObject {
         }
         QCOMPARE(
             window_->Place(k)->accessibleName(),
-            QString::fromStdString(porukamin::PlaceAccessibleName(porukamin::TablePlace(k), face)));
+            QString::fromStdString(porukamin::PlaceAccessibleName(porukamin::SourceTexts(), porukamin::TablePlace(k), face)));
         QVERIFY(!window_->cues->plays.empty());
         QCOMPARE(window_->cues->plays.front(), Cue::CardTurn);
     }

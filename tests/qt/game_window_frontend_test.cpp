@@ -111,7 +111,7 @@ class WindowFrontendTest : public QObject {
                 QCOMPARE(shown.toImage(), expected.toImage());
             }
             QVERIFY(table.PlaceAt(place).accessibleName().contains(
-                QString::fromStdString(porukamin::LookName(look))));
+                QString::fromStdString(porukamin::LookName(porukamin::SourceTexts(), look))));
         }
     }
 

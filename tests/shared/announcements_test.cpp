@@ -145,11 +145,11 @@ class SeriesAnnouncements : public ::testing::TestWithParam<std::tuple<int, int,
         for (int p = 0; p <= 5 && !held.empty() && !line.starts_with("announce "); ++p) {
             const auto place = static_cast<Place>(p);
             const std::optional<Stock> look = live.Shown(p);
-            const std::string back = PlaceAccessibleName(place, Stock::CardBack);
+            const std::string back = PlaceAccessibleName(SourceTexts(), place, Stock::CardBack);
             const std::string prefix =
-                back.substr(0, back.size() - LookName(Stock::CardBack).size());
+                back.substr(0, back.size() - LookName(SourceTexts(), Stock::CardBack).size());
             if (held.starts_with(prefix)) {
-                EXPECT_TRUE(look && held == PlaceAccessibleName(place, *look))
+                EXPECT_TRUE(look && held == PlaceAccessibleName(SourceTexts(), place, *look))
                     << "after " << line << " the channel still holds " << held;
             }
         }
@@ -220,13 +220,13 @@ TEST_P(SeriesAnnouncements, TellEveryDealExchangeAndTargetAsTheTableShowsIt) {
         EXPECT_FALSE(told_since_pause);
         told_since_pause = true;
         const std::string text = line.substr(9);
-        EXPECT_EQ(text.find(LookName(Stock::CardBack)), std::string::npos);
+        EXPECT_EQ(text.find(LookName(SourceTexts(), Stock::CardBack)), std::string::npos);
         const int place = table.LastPlace();
         ASSERT_TRUE(trace[i - 1].starts_with(names::Of(static_cast<Place>(place)) + " "))
             << "an announcement follows the picture it tells";
         if (IsFace(table.Shown(place))) {
             // A face: dealt on an empty place, or the target.
-            EXPECT_EQ(text, PlaceAccessibleName(static_cast<Place>(place), *table.Shown(place)));
+            EXPECT_EQ(text, PlaceAccessibleName(SourceTexts(), static_cast<Place>(place), *table.Shown(place)));
             if (place == 0) {
                 ++targets;
             } else {
@@ -248,7 +248,7 @@ TEST_P(SeriesAnnouncements, TellEveryDealExchangeAndTargetAsTheTableShowsIt) {
             }
         }
         ASSERT_NE(game_swap, nullptr);
-        EXPECT_EQ(text, ExchangeAnnouncement(game_swap->swap_a, game_swap->swap_b));
+        EXPECT_EQ(text, ExchangeAnnouncement(SourceTexts(), game_swap->swap_a, game_swap->swap_b));
         told.push_back({game_swap->swap_a, game_swap->swap_b});
     }
     EXPECT_FALSE(exchange_first.has_value());

@@ -119,7 +119,7 @@ TEST_F(MidendFixture, TheCoreRefusesADisabledCommandWhoeverSendsIt) {
 
 TEST_F(MidendFixture, SettingsCountOnlyBetweenSeries) {
     EXPECT_EQ(midend.Command(MenuCommand::Item(SettingsMenu::CardCount, 2)), Verdict::Done);
-    EXPECT_EQ(midend.MessageText(), texts::kCardsChanged[2]);
+    EXPECT_EQ(midend.MessageText(), Shown(texts::kCardsChanged[2]));
     EXPECT_EQ(midend.Command(MenuCommand::Item(SettingsMenu::Speed, 2)), Verdict::Drop);
     ASSERT_EQ(Press(GameKey::Choose), Verdict::AnswerMessage);
     EXPECT_EQ(midend.State().CardsSetting, 3);
@@ -134,14 +134,14 @@ TEST_F(MidendFixture, SettingsCountOnlyBetweenSeries) {
 TEST_F(MidendFixture, AHeldReturnAnswersOnlyTheMessageItWasPressedFor) {
     StartAndAwaitGuess();
     ASSERT_EQ(midend.PlaceClick(TargetPosition()), Verdict::Done);
-    ASSERT_EQ(midend.MessageText(), texts::kFirstTryFind);
+    ASSERT_EQ(midend.MessageText(), Shown(texts::kFirstTryFind));
     ASSERT_EQ(Press(GameKey::Choose), Verdict::AnswerMessage);
     RunToMessageOrIdle();
-    ASSERT_EQ(midend.MessageText(), texts::kPlayOver);
+    ASSERT_EQ(midend.MessageText(), Shown(texts::kPlayOver));
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(Press(GameKey::Choose, 0, true), Verdict::Drop);
     }
-    EXPECT_EQ(midend.MessageText(), texts::kPlayOver);
+    EXPECT_EQ(midend.MessageText(), Shown(texts::kPlayOver));
     ASSERT_EQ(Press(GameKey::Choose), Verdict::AnswerMessage);
     RunToMessageOrIdle();
     ASSERT_TRUE(StartsWith(midend.MessageText(), "ゲームをスタートします。"));
@@ -165,7 +165,7 @@ TEST_F(MidendFixture, KeysOnAnOpenMessageNeverReachTheTable) {
     StartAndAwaitGuess();
     const int wrong = TargetPosition() == 1 ? 2 : 1;
     ASSERT_EQ(midend.PlaceClick(wrong), Verdict::Done);
-    ASSERT_EQ(midend.MessageText(), texts::kMiss);
+    ASSERT_EQ(midend.MessageText(), Shown(texts::kMiss));
     const int misses = midend.State().Misses;
     for (const KeyPress press : {KeyPress{GameKey::Digit, TargetPosition()},
                                  KeyPress{GameKey::Next}, KeyPress{GameKey::Previous},
@@ -393,11 +393,11 @@ TEST_P(Storm, EveryInputAtEveryMomentKeepsTheRulesOfASeries) {
         const GameState& s = game.State();
         EXPECT_LE(s.PlayNumber, 5);
         EXPECT_LE(s.Hits, s.PlayNumber);
-        if (StartsWith(text, texts::kSeriesOver)) {
+        if (StartsWith(text, Shown(texts::kSeriesOver))) {
             EXPECT_EQ(s.PlayNumber, 5) << "a series rated before its fifth play";
             ++series;
         }
-        if (text == texts::kPlayOver) {
+        if (text == Shown(texts::kPlayOver)) {
             EXPECT_LT(s.PlayNumber, 5) << "a fifth play ended without the rating";
         }
     };

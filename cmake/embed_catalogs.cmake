@@ -1,0 +1,18 @@
+# Writes OUT, a header with the bytes of each compiled catalog of LANGUAGES
+# (DIR/LANG/LC_MESSAGES/porukamin.mo).
+set(text "// Made by the build from po/: the compiled catalogs.\n#pragma once\n\n")
+string(APPEND text "#include <string_view>\n\nnamespace porukamin::builtin {\n\n")
+set(table "")
+foreach(language IN LISTS LANGUAGES)
+  file(READ ${DIR}/${language}/LC_MESSAGES/porukamin.mo hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${hex}")
+  string(MAKE_C_IDENTIFIER "${language}" id)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(APPEND text "inline constexpr char kCatalog_${id}[] = \"${escaped}\";\n")
+  string(APPEND table "    {\"${language}\", std::string_view(kCatalog_${id}, ${size})},\n")
+endforeach()
+string(APPEND text "\nstruct Entry {\n    std::string_view language;\n    std::string_view mo;\n};\n\n")
+string(APPEND text "inline constexpr Entry kCatalogs[] = {\n${table}};\n\n}  // namespace porukamin::builtin\n")
+file(WRITE ${OUT}.new "${text}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
