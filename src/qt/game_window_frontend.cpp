@@ -29,7 +29,8 @@ GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const
 void GameWindowFrontend::SetPicture(Place place, Stock look) {
     PicturePlace* target = controls_.PlaceAt(place);
     target->SetPicture(looks_.Picture(look));
-    target->setAccessibleName(QString::fromStdString(PlaceAccessibleName(SourceTexts(), place, look)));
+    target->setAccessibleName(
+        QString::fromStdString(PlaceAccessibleName(SourceTexts(), place, look)));
     shown_[static_cast<std::size_t>(place)] = look;
 }
 

@@ -69,8 +69,8 @@ PicturePlace* AddPlace(QWidget& table, Place place) {
         target ? ToQColor(layout::kSalmon) : ToQColor(layout::kTableGreen), &table);
     Name(*widget, names::Of(place));
     widget->setGeometry(PixelRect(layout::kPlaces[static_cast<std::size_t>(place)]));
-    widget->setAccessibleName(QString::fromStdString(
-        PlaceAccessibleName(SourceTexts(), place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
+    widget->setAccessibleName(QString::fromStdString(PlaceAccessibleName(
+        SourceTexts(), place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
     return widget;
 }
 

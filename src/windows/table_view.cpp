@@ -99,9 +99,9 @@ void TableView::MakeControls() {
     }
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const auto place = static_cast<Place>(i);
-        places_[i] =
-            AddControl(Control::Place, ids::Of(place), Wide(PlaceAccessibleName(SourceTexts(), place, looks_[i])),
-                       true, scale_.Place(static_cast<int>(i)));
+        places_[i] = AddControl(Control::Place, ids::Of(place),
+                                Wide(PlaceAccessibleName(SourceTexts(), place, looks_[i])), true,
+                                scale_.Place(static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         labels_[i] = AddControl(Control::Label, kLabelIds[i], texts_[i], i != 0 || prompt_shown_,

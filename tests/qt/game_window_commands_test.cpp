@@ -74,9 +74,9 @@ class FormCommandsTest : public QObject {
         for (int p = 0; p <= 5; ++p) {
             QCOMPARE(window_->Place(p)->Picture().isNull(), p != k);
         }
-        QCOMPARE(
-            window_->Place(k)->accessibleName(),
-            QString::fromStdString(porukamin::PlaceAccessibleName(porukamin::SourceTexts(), porukamin::TablePlace(k), face)));
+        QCOMPARE(window_->Place(k)->accessibleName(),
+                 QString::fromStdString(porukamin::PlaceAccessibleName(
+                     porukamin::SourceTexts(), porukamin::TablePlace(k), face)));
         QVERIFY(!window_->cues->plays.empty());
         QCOMPARE(window_->cues->plays.front(), Cue::CardTurn);
     }

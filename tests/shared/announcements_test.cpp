@@ -226,7 +226,8 @@ TEST_P(SeriesAnnouncements, TellEveryDealExchangeAndTargetAsTheTableShowsIt) {
             << "an announcement follows the picture it tells";
         if (IsFace(table.Shown(place))) {
             // A face: dealt on an empty place, or the target.
-            EXPECT_EQ(text, PlaceAccessibleName(SourceTexts(), static_cast<Place>(place), *table.Shown(place)));
+            EXPECT_EQ(text, PlaceAccessibleName(SourceTexts(), static_cast<Place>(place),
+                                                *table.Shown(place)));
             if (place == 0) {
                 ++targets;
             } else {
