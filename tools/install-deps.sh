@@ -13,7 +13,7 @@ packages=(
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
+  packages+=(locales xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
              libx11-dev procps python3 strace openbox icewm weston qt6-wayland wmctrl
              clang-format clang-tidy
              desktop-file-utils appstream lintian
@@ -27,17 +27,38 @@ if [[ "${1:-}" == "--test" ]]; then
              libsdl2-mixer-dev)  # bench/run.sh --against a commit from before the sound was on SDL2 alone
 fi
 
+# The languages the tests play in: English and Japanese locales, generated
+# where the machine has only C and C.UTF-8.
+ensure_locales() {
+  local wanted=(en_US.UTF-8 ja_JP.UTF-8) absent=()
+  for l in "${wanted[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || absent+=("$l")
+  done
+  [[ ${#absent[@]} -eq 0 ]] && return 0
+  for l in "${absent[@]}"; do
+    "${sudo[@]}" sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  done
+  "${sudo[@]}" locale-gen >/dev/null
+}
+
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  [[ "${1:-}" == "--test" ]] && ensure_locales
+  exit 0
+fi
 
-sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[[ "${1:-}" == "--test" ]] && ensure_locales
+exit 0
