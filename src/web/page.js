@@ -388,6 +388,26 @@ var porukaminPage = (function () {
 
   // ---- Start ---------------------------------------------------------
 
+  // The address's ?lang= alone where it has one, else the browser's.
+  function languages() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    return (asked !== null ? [asked] : Array.from(navigator.languages || [])).join(',');
+  }
+
+  function showText(id, attribute, text) {
+    if (attribute) {
+      byId(id).setAttribute(attribute, text);
+    } else {
+      byId(id).textContent = text;
+    }
+  }
+
+  function showLanguage(language, title) {
+    document.documentElement.lang = language;
+    document.title = title;
+    document.documentElement.classList.remove('unlabelled');
+  }
+
   function traceWanted() {
     return new URLSearchParams(location.search).has('trace');
   }
@@ -451,7 +471,7 @@ var porukaminPage = (function () {
     setChecked: (id, checked) => { byId(id).setAttribute('aria-checked', checked ? 'true' : 'false'); },
     playCue, stopSound, loadCue, startPause, openMessage, cancelWait, showEnded,
     toggleMenuBar: () => menuBar.toggle(),
-    trace, traceWanted,
+    trace, traceWanted, languages, showText, showLanguage,
     // What the page's audio reports of its own delay, in seconds (for the
     // benchmark of the cues).
     audioLatency: () => (audio ? { state: audio.state, sampleRate: audio.sampleRate,

@@ -31,11 +31,15 @@ class Browser:
     """One Chromium process with its own profile, and its DevTools pipe."""
 
     def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=(),
-                 muted=True):
+                 muted=True, language="ja"):
         self.artefacts = artefacts
         self.name = name
         self._profile = tempfile.mkdtemp(prefix="porukamin-chromium-")
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        # The player's languages (navigator.languages), whatever the machine's.
+        os.makedirs(os.path.join(self._profile, "Default"))
+        with open(os.path.join(self._profile, "Default", "Preferences"), "w") as preferences:
+            json.dump({"intl": {"accept_languages": language}}, preferences)
+        flags = [f"--lang={language}", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe", f"--user-data-dir={self._profile}",
                  f"--window-size={width},{height}", *extra_flags]

@@ -197,7 +197,7 @@ def body(args):
 
         player.choose("mnuSOKU", 2)
         player.choose("mnuE", 1)
-        player.faces = "イラストのカード"
+        player.faces = "pictures"
         check_submenu(page, "mnuGARA", "mnuE1", "after choosing ｲﾗｽﾄ")
         check_submenu(page, "mnuSPEED", "mnuSOKU2", "after choosing 早い")
 

@@ -41,13 +41,16 @@ def served(args, broken_cues=False):
 
 
 @contextlib.contextmanager
-def game_page(args, trace=True, broken_cues=False, name="page"):
-    """The game's page, loaded in a fresh browser; yields (page, server).
-    The page's console and errors are saved into the artefacts."""
-    with served(args, broken_cues) as (server, _), Browser(args.artefacts) as browser:
+def game_page(args, trace=True, broken_cues=False, name="page", language="ja", query=""):
+    """The game's page, loaded in a fresh browser whose language is language
+    (Japanese unless told: a developer's own makes no difference); yields
+    (page, server). The page's console and errors are saved into the
+    artefacts."""
+    with served(args, broken_cues) as (server, _), Browser(args.artefacts,
+                                                            language=language) as browser:
         page = Page(browser, name)
         try:
-            page.open(server.url(query="trace" if trace else ""))
+            page.open(server.url(query="&".join(q for q in ("trace" if trace else "", query) if q)))
             if trace:
                 page.wait_line("prompt hidden", 0, 30)  # the game has loaded
             yield page, server
