@@ -9,6 +9,9 @@ boxes at any moment (an error box, say), and end with status 0.
   broken-cues      every cue file broken in its own way (empty, a text, a
                    RIFF header and nothing more, a wave whose sizes lie,
                    random bytes)
+  no-cues          two files no cue can be in the place of k00.wav and k01.wav:
+                   PCM at 1 Hz, an MP3 whose Xing header claims 0x7fffffff
+                   frames
   other-folder     started from another folder, which holds cue files of
                    the same names, all broken
   japanese-folder  the program's folder named ﾎﾟﾙｶﾐﾝ の 遊び場
@@ -45,6 +48,36 @@ def broken_cues(folder):
             cue.write(content)
 
 
+def one_hertz_cue():
+    """8-bit PCM mono at 1 Hz: one MiB that stands for 12 days of sound."""
+    header = bytes.fromhex("52494646 24001000 57415645 666d7420 10000000 0100 0100 01000000"
+                           " 01000000 0100 0800 64617461 00001000")
+    return header + b"\x80" * (1 << 20)
+
+
+def endless_mp3_cue():
+    """MPEG-1 Layer III in a WAVE file, 44.1 kHz mono: eight silent frames,
+    the first a Xing header claiming 0x7fffffff frames."""
+    frames = b""
+    for i in range(8):
+        frame = bytearray(417)  # 128 kbit/s at 44.1 kHz
+        frame[0:4] = bytes.fromhex("fffb90c4")
+        if i == 0:
+            frame[21:33] = b"Xing" + struct.pack(">II", 1, 0x7FFFFFFF)
+        frames += frame
+    fmt = struct.pack("<HHIIHHHHIHHH", 0x55, 1, 44100, 16000, 1, 0, 12, 1, 2, 417, 1, 1393)
+    body = (b"WAVEfmt " + struct.pack("<I", len(fmt)) + fmt
+            + b"data" + struct.pack("<I", len(frames)) + frames)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def no_cues(folder):
+    """The two files no cue can be, in the place of the first two cues."""
+    for name, content in zip(CUES, [one_hertz_cue(), endless_mp3_cue()]):
+        with open(os.path.join(folder, name), "wb") as cue:
+            cue.write(content)
+
+
 def remove_cues(folder):
     for name in CUES:
         os.unlink(os.path.join(folder, name))
@@ -54,6 +87,7 @@ CASES = {
     # case: (program folder name, how its folder changes, working folder's decoys)
     "missing-cues": ("game", remove_cues, False),
     "broken-cues": ("game", broken_cues, False),
+    "no-cues": ("game", no_cues, False),
     "other-folder": ("game", None, True),
     "japanese-folder": ("ﾎﾟﾙｶﾐﾝ の 遊び場", None, True),
     "start-folder": ("game", None, True),

@@ -116,6 +116,9 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
 }
 
 std::int16_t ToSample(float value) {
+    if (!std::isfinite(value)) {
+        return 0;  // a float file may hold anything
+    }
     return static_cast<std::int16_t>(
         std::lround(std::clamp(value * 32768.0F, -32768.0F, 32767.0F)));
 }
