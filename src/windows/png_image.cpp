@@ -38,14 +38,14 @@ bool FitForDecoding(const std::uint8_t* file, std::size_t size) {
         Big32(file + 20) > kLargestSide) {
         return false;
     }
-    for (std::size_t at = 8; at + 12 <= size;) {
+    for (std::size_t at = 8; at + 8 <= size;) {
         const std::uint32_t length = Big32(file + at);
-        const bool end = std::memcmp(file + at + 4, "IEND", 4) == 0;
-        if (length > size - at - 12 ||
-            (length == 0 && std::memcmp(file + at + 4, "IDAT", 4) == 0)) {
+        const std::uint8_t* type = file + at + 4;
+        if (size - at < 12 || length > size - at - 12 ||
+            (length == 0 && std::memcmp(type, "IDAT", 4) == 0)) {
             return false;
         }
-        if (end) {
+        if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         }
         at += 12 + std::size_t{length};  // length, type, data, CRC
