@@ -11,6 +11,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+from no_cue_files import endless_mp3_cue, one_hertz_cue  # noqa: E402
+
 RATES = [8000, 11025, 22050, 44100, 48000]
 
 
@@ -44,25 +47,6 @@ def samples(rate, channels, bits, tag, ms=20):
     return bytes(out)
 
 
-def one_hertz():
-    header = bytes.fromhex("52494646 24001000 57415645 666d7420 10000000 0100 0100 01000000"
-                           " 01000000 0100 0800 64617461 00001000")
-    return header + b"\x80" * (1 << 20)
-
-
-def endless_mp3():
-    frames = b""
-    for i in range(8):
-        frame = bytearray(417)
-        frame[0:4] = bytes.fromhex("fffb90c4")
-        if i == 0:
-            frame[21:33] = b"Xing" + struct.pack(">II", 1, 0x7FFFFFFF)
-        frames += frame
-    extra = struct.pack("<HHIHHH", 12, 1, 2, 417, 1, 1393)
-    body = struct.pack("<HHIIHH", 0x55, 1, 44100, 16000, 1, 0) + extra
-    return riff(chunk(b"fmt ", body), chunk(b"data", frames))
-
-
 def waves():
     files = {}
     for tag, bits in [(1, 8), (1, 16), (1, 24), (1, 32), (3, 32)]:
@@ -89,8 +73,8 @@ def waves():
                                                           bytes.fromhex("000000001000800000aa00389b71"))),
                                chunk(b"data", samples(48000, 2, 16, 1))),
         "riff_size_beyond.wav": b"RIFF" + struct.pack("<I", 1 << 30) + plain[8:],
-        "one_hertz.wav": one_hertz(),
-        "endless_mp3.wav": endless_mp3(),
+        "one_hertz.wav": one_hertz_cue(),
+        "endless_mp3.wav": endless_mp3_cue(),
     })
     return files
 

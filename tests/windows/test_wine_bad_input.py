@@ -25,6 +25,7 @@ import random
 import struct
 
 from harness import log, require
+from no_cue_files import endless_mp3_cue, one_hertz_cue
 from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, check_play
 from screen import MENU_SPEED, MENU_START
 from wine_game import CUES, STARTED_HERE, arguments, game, run
@@ -46,29 +47,6 @@ def broken_cues(folder):
     for name, content in zip(CUES, contents):
         with open(os.path.join(folder, name), "wb") as cue:
             cue.write(content)
-
-
-def one_hertz_cue():
-    """8-bit PCM mono at 1 Hz: one MiB that stands for 12 days of sound."""
-    header = bytes.fromhex("52494646 24001000 57415645 666d7420 10000000 0100 0100 01000000"
-                           " 01000000 0100 0800 64617461 00001000")
-    return header + b"\x80" * (1 << 20)
-
-
-def endless_mp3_cue():
-    """MPEG-1 Layer III in a WAVE file, 44.1 kHz mono: eight silent frames,
-    the first a Xing header claiming 0x7fffffff frames."""
-    frames = b""
-    for i in range(8):
-        frame = bytearray(417)  # 128 kbit/s at 44.1 kHz
-        frame[0:4] = bytes.fromhex("fffb90c4")
-        if i == 0:
-            frame[21:33] = b"Xing" + struct.pack(">II", 1, 0x7FFFFFFF)
-        frames += frame
-    fmt = struct.pack("<HHIIHHHHIHHH", 0x55, 1, 44100, 16000, 1, 0, 12, 1, 2, 417, 1, 1393)
-    body = (b"WAVEfmt " + struct.pack("<I", len(fmt)) + fmt
-            + b"data" + struct.pack("<I", len(frames)) + frames)
-    return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
 def no_cues(folder):
