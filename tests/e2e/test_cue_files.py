@@ -134,6 +134,7 @@ def body(args):
 
         check_cue_opens(file_calls(strace_log, elsewhere), folder)
 
+
 NO_CUES = {"k00.wav": one_hertz_cue, "k01.wav": endless_mp3_cue}
 # How often each module says a file is silent: the sound server's decodes
 # the eight frames the MP3 holds (and plays them), SDL reads no MP3.
@@ -214,10 +215,13 @@ def play_with_no_cues(args):
         wanted_module = "libporukamin_sound.so" if pulse else "libporukamin_sound_sdl.so"
         require(any("sound through" in line and wanted_module in line for line in sound),
                 f"the play did not go through {wanted_module}")
-        for name, times in SAID_SILENT[args.sound].items():
+        silent = SAID_SILENT[args.sound]
+        for name, times in silent.items():
             said = [line for line in sound if name in line and "silence" in line]
             require(len(said) == times, f"{name} was to be said silent {times} times, "
                                         f"not {len(said)}")
+        loaded = f"{len(CUE_NAMES) - sum(silent.values())} of {len(CUE_NAMES)} cues loaded"
+        require(any(loaded in line for line in sound), f"the log does not say {loaded!r}")
         log("the play went on past both files no cue can be, and ended cleanly")
 
 
