@@ -16,6 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(locales xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
              libx11-dev procps python3 strace openbox icewm weston qt6-wayland wmctrl
              clang-format clang-tidy
+             clang libclang-rt-14-dev  # the fuzz preset: clang's libFuzzer and sanitizers
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile

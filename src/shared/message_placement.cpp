@@ -77,13 +77,21 @@ std::optional<int> ClearLeft(Size frame, int top, int centred_left, const Messag
 
 }  // namespace
 
-bool LeavesInSight(const Rect& box, const MessageRoom& room) {
-    const std::array<Rect, 3> parts = KeptInSight(room);
+MessageRoom Bounded(const MessageRoom& room) {
+    return {Bounded(room.screen), Bounded(room.window), Bounded(room.cards), Bounded(room.target),
+            Bounded(room.prompt)};
+}
+
+bool LeavesInSight(const Rect& given_box, const MessageRoom& given_room) {
+    const Rect box = Bounded(given_box);
+    const std::array<Rect, 3> parts = KeptInSight(Bounded(given_room));
     return std::none_of(parts.begin(), parts.end(),
                         [&box](const Rect& part) { return box.Intersects(part); });
 }
 
-Point MessageBoxCorner(Size frame, const MessageRoom& room) {
+Point MessageBoxCorner(Size given_frame, const MessageRoom& given_room) {
+    const Size frame = Bounded(given_frame);
+    const MessageRoom room = Bounded(given_room);
     const Rect& screen = room.screen;
     const int centred_left = room.window.left + (room.window.width - frame.width) / 2;
     const int left = Clamped(centred_left, frame.width, screen.left, screen.right());

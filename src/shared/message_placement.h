@@ -26,10 +26,15 @@ struct MessageRoom {
 // window; just above the window (so that the window's title bar and menu bar
 // stay in sight too). Below and above, it is centred across the window. Where
 // none fits, it is kept on the screen as far down as it goes. Across, it is
-// shifted onto the screen where it would stick out.
+// shifted onto the screen where it would stick out. Any numbers are taken:
+// each beyond kFarthestPixel as that bound.
 Point MessageBoxCorner(Size frame, const MessageRoom& room);
 
-// Whether a box at this place covers none of the parts to keep clear.
+// Whether a box at this place covers none of the parts to keep clear (with
+// every number bounded as above).
 bool LeavesInSight(const Rect& box, const MessageRoom& room);
+
+// The room with every number bounded to kFarthestPixel.
+MessageRoom Bounded(const MessageRoom& room);
 
 }  // namespace porukamin

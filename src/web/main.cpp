@@ -92,13 +92,15 @@ EMSCRIPTEN_KEEPALIVE void porukamin_wait_ended(int wait) {
 
 // Where the message box of the given size stands, in the page's pixels: the
 // room is the part of the page in view, the window, its card row, the
-// target place and the prompt's place. Packed as y * 65536 + x.
+// target place and the prompt's place. Packed as y * 65536 + x. The page
+// may hand any numbers: each is bounded before the placement adds them.
 EMSCRIPTEN_KEEPALIVE int porukamin_message_corner(int width, int height, const int* room) {
     const auto rect = [room](int i) {
-        return porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]};
+        return porukamin::Bounded(porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]});
     };
-    const porukamin::Point corner = porukamin::MessageBoxCorner(
-        {width, height}, {rect(0), rect(4), rect(8), rect(12), rect(16)});
+    const porukamin::Point corner =
+        porukamin::MessageBoxCorner(porukamin::Bounded(porukamin::Size{width, height}),
+                                    {rect(0), rect(4), rect(8), rect(12), rect(16)});
     const auto clamped = [](int v) { return std::clamp(v, 0, 32767); };
     return clamped(corner.y) * 65536 + clamped(corner.x);
 }

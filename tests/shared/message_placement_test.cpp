@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -121,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A page may hand the placement any numbers; those beyond any screen are
+// taken as the farthest pixel, and nothing overflows (the sanitizers
+// watch the sums).
+TEST(MessagePlacement, TakesNumbersBeyondAnyScreen) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    const Rect huge{kLow, kLow, kHigh, kHigh};
+    const MessageRoom far{huge, {kHigh, kHigh, kHigh, kHigh}, huge, {kLow, 0, kLow, 5}, huge};
+    const Point corner = MessageBoxCorner({kLow, kHigh}, far);
+    EXPECT_EQ(corner, MessageBoxCorner(Bounded(Size{kLow, kHigh}), Bounded(far)));
+    EXPECT_GE(corner.x, -kFarthestPixel);
+    EXPECT_LE(corner.y, kFarthestPixel);
+    EXPECT_FALSE(LeavesInSight(huge, far));
+
+    // Real numbers are their own bounds.
+    const MessageRoom room = RoomAt({430, 359});
+    EXPECT_EQ(MessageBoxCorner({200, 120}, room), MessageBoxCorner({200, 120}, Bounded(room)));
+}
 
 TEST(Rect, AnEmptyRectangleMeetsNone) {
     const Rect box{0, 0, 100, 100};
