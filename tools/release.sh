@@ -15,7 +15,7 @@ if [[ ${1:-} == --jobs ]]; then jobs=$2; fi
 fail() { echo "release: $*" >&2; exit 1; }
 
 version=$(python3 -c 'import json; r = json.load(open("src/game/version_record.json"))
-print(f"{r[\"Major\"]}.{r[\"Minor\"]}.{r[\"Revision\"]}")')
+print(r["Major"], r["Minor"], r["Revision"], sep=".")')
 
 if [[ -e .git ]]; then
   [[ -z $(git status --porcelain --untracked-files=normal) ]] ||
