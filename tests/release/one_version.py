@@ -4,7 +4,7 @@
 the AppStream release entry, and whichever packages it is given (the .deb,
 the Windows installer's version resource, the files of a release folder).
 
-one_version.py --source DIR [--deb FILE] [--installer FILE] [--zip FILE]
+one_version.py --source DIR [--deb FILE|DIR] [--installer FILE] [--zip FILE]
                [--dist DIR]
 
 The version message of the programs is made from the record by the build
@@ -100,10 +100,14 @@ class Sources(unittest.TestCase):
 class Deb(unittest.TestCase):
     def test_the_package_s_name_and_control_file_carry_the_version(self):
         deb = ARGS.deb
-        self.assertEqual(os.path.basename(deb), f"porukamin_{version()}_amd64.deb")
+        if os.path.isdir(deb):
+            (deb,) = glob.glob(os.path.join(deb, "*.deb"))
         control = subprocess.run(["dpkg-deb", "--field", deb, "Package", "Version"], check=True,
                                  capture_output=True, text=True).stdout
         self.assertEqual(control, f"Package: porukamin\nVersion: {version()}\n")
+        architecture = subprocess.run(["dpkg-deb", "--field", deb, "Architecture"], check=True,
+                                      capture_output=True, text=True).stdout.strip()
+        self.assertEqual(os.path.basename(deb), f"porukamin_{version()}_{architecture}.deb")
 
 
 @unittest.skipUnless(ARGS.installer, "no installer given")

@@ -16,8 +16,9 @@ packages.py source SOURCE OUT
     folder but build/ and dist/.
 
 Every time stamp is SOURCE_DATE_EPOCH, read from the build folders (the
-build records it, cmake/Reproducible.cmake) or, for the source archive,
-from the environment.
+build records it, cmake/Reproducible.cmake) or, for the source archive, as
+the build reads it: the environment's, the commit's, or the one the source
+archive records.
 """
 
 import argparse
@@ -56,6 +57,22 @@ def cache_value(build, name):
             if key.split(":")[0] == name:
                 return value
     raise SystemExit(f"{build} has no {name}: configure it again")
+
+
+def source_date_epoch(source):
+    """The time of the sources, as the build reads it (cmake/Reproducible.cmake)."""
+    if "SOURCE_DATE_EPOCH" in os.environ:
+        epoch = os.environ["SOURCE_DATE_EPOCH"]
+    elif os.path.exists(os.path.join(source, ".git")):
+        epoch = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"], check=True,
+                               capture_output=True, text=True).stdout.strip()
+    else:
+        with open(os.path.join(source, "packaging", "source_date_epoch"),
+                  encoding="utf-8") as recorded:
+            epoch = recorded.readline().strip()
+    if not epoch.isdigit():
+        raise SystemExit(f"no time of the sources in {source}: SOURCE_DATE_EPOCH is '{epoch}'")
+    return epoch
 
 
 def build(source, builds, jobs):
@@ -123,7 +140,7 @@ def source_archive(source, out):
     """The source archive: the commit's files (git archive, which writes the
     commit's time into packaging/source_date_epoch) or the folder's."""
     os.makedirs(out, exist_ok=True)
-    epoch = os.environ["SOURCE_DATE_EPOCH"]
+    epoch = source_date_epoch(source)
     top = f"porukamin-{version(source)}"
     target = os.path.join(out, f"{top}.tar.gz")
     with tempfile.TemporaryDirectory(prefix="porukamin-source-") as scratch:

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Makes ﾎﾟﾙｶﾐﾝ's packages twice and compares their bytes: the .deb, the
+Windows .zip and installer and the site's archive, as tools/release.sh makes
+them (tools/release/packages.py).
+
+The first time from the build folders of the release, mingw and wasm presets
+as tools/test.sh leaves them; the second from the source archive of the same
+commit unpacked at another, deeper path, built there with another umask,
+time zone and locale and without the .git, only what the packages hold (no
+tests, no benchmarks). In a tree with changes that are not committed, the
+second build is of a copy of the tree's files instead, and the source
+archive is not compared.
+
+On a difference it names the file and shows the first lines of diffoscope's
+report on it.
+
+test_reproducible.py [--source DIR] [--scratch DIR] [--jobs N]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PACKAGES = os.path.join(HERE, "..", "..", "tools", "release", "packages.py")
+PRESETS = ("release", "mingw", "wasm")
+# Another place, depth, umask, time zone and locale than the first build's.
+DEEPER = os.path.join("second", "made", "at", "another", "deeper", "path")
+SECOND_UMASK = 0o077
+SECOND_ZONE = "Pacific/Kiritimati"  # UTC+14
+DIFFOSCOPE_LINES = 40
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def packages(*args, env=None, umask=None):
+    subprocess.run([sys.executable, PACKAGES, *args], check=True, env=env,
+                   preexec_fn=(lambda: os.umask(umask)) if umask is not None else None)
+
+
+def clean(source):
+    if not os.path.exists(os.path.join(source, ".git")):
+        return True
+    return not subprocess.run(["git", "-C", source, "status", "--porcelain"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+
+def epoch_of(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith("PORUKAMIN_SOURCE_DATE_EPOCH:"):
+                return line.rstrip("\n").split("=", 1)[1]
+    raise SystemExit(f"{build} is configured without cmake/Reproducible.cmake")
+
+
+def second_source(source, scratch, first, from_archive):
+    """The source folder of the second build: the first's source archive
+    unpacked, or a copy of the tree's files."""
+    place = os.path.join(scratch, DEEPER)
+    os.makedirs(place)
+    if from_archive:
+        (archive,) = [name for name in os.listdir(first)
+                      if name.endswith(".tar.gz") and not name.endswith("-web.tar.gz")]
+        subprocess.run(["tar", "-xzf", os.path.join(first, archive), "-C", place], check=True)
+        (top,) = os.listdir(place)
+        return os.path.join(place, top)
+    files = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached", "--others",
+                            "--exclude-standard"], check=True, capture_output=True).stdout
+    copy = os.path.join(place, "porukamin")
+    for name in filter(None, files.decode().split("\0")):
+        if os.path.lexists(os.path.join(source, name)):
+            os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
+            shutil.copy2(os.path.join(source, name), os.path.join(copy, name),
+                         follow_symlinks=False)
+    return copy
+
+
+def second_environment(from_archive, epoch):
+    env = dict(os.environ, TZ=SECOND_ZONE, LANGUAGE="")
+    locale = "POSIX" if os.environ.get("LC_ALL", os.environ.get("LANG", "")) != "POSIX" \
+        else "C.UTF-8"
+    env.update(LC_ALL=locale, LANG=locale)
+    if from_archive:
+        # The time comes from the archive itself (packaging/source_date_epoch).
+        env.pop("SOURCE_DATE_EPOCH", None)
+    else:
+        env["SOURCE_DATE_EPOCH"] = epoch
+    return env
+
+
+def compare(first, second):
+    """The names of the files that differ; diffoscope's view of each."""
+    names = sorted(set(os.listdir(first)) | set(os.listdir(second)))
+    differing = []
+    for name in names:
+        a, b = os.path.join(first, name), os.path.join(second, name)
+        if not (os.path.exists(a) and os.path.exists(b)):
+            log(f"DIFFERS: {name} was made only by the {'first' if os.path.exists(a) else 'second'}"
+                " build")
+            differing.append(name)
+            continue
+        with open(a, "rb") as one, open(b, "rb") as other:
+            if one.read() == other.read():
+                log(f"same bytes: {name} ({os.path.getsize(a)} bytes)")
+                continue
+        differing.append(name)
+        log(f"DIFFERS: {name}; diffoscope's first {DIFFOSCOPE_LINES} lines:")
+        diffoscope = shutil.which("diffoscope")
+        if not diffoscope:
+            log("  (no diffoscope: Debian's package diffoscope shows where)")
+            continue
+        try:
+            report = subprocess.run([diffoscope, "--no-progress", "--text", "-", a, b],
+                                    capture_output=True, text=True, timeout=300).stdout
+        except subprocess.TimeoutExpired as expired:
+            report = (expired.stdout or b"").decode(errors="replace")
+        for line in report.splitlines()[:DIFFOSCOPE_LINES]:
+            log("  " + line)
+    return differing
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--source", default=os.path.normpath(os.path.join(HERE, "..", "..")))
+    parser.add_argument("--scratch", help="default: SOURCE/build/reproducible")
+    parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 1, 8))
+    args = parser.parse_args()
+    source = os.path.abspath(args.source)
+    scratch = os.path.abspath(args.scratch or os.path.join(source, "build", "reproducible"))
+    builds = {preset: os.path.join(source, "build", preset) for preset in PRESETS}
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+
+    epochs = {epoch_of(build) for build in builds.values()}
+    if len(epochs) != 1:
+        raise SystemExit(f"the first build folders were configured at other commits: {epochs}")
+    epoch = epochs.pop()
+    from_archive = clean(source)
+    if from_archive and os.path.exists(os.path.join(source, ".git")):
+        head = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        if head != epoch:
+            raise SystemExit("the first build folders were configured before the last commit: "
+                             "build them again")
+
+    started = time.monotonic()
+    first = os.path.join(scratch, "first")
+    packages("make", *[f"--{preset}={build}" for preset, build in builds.items()], first)
+    if from_archive:
+        packages("source", source, first)
+    log(f"first packages made from {os.path.join(source, 'build')} in "
+        f"{time.monotonic() - started:.0f} s")
+
+    started = time.monotonic()
+    tree = second_source(source, scratch, first, from_archive)
+    env = second_environment(from_archive, epoch)
+    log(f"second build of {'the source archive' if from_archive else 'a copy of the tree'} "
+        f"in {tree}: umask {SECOND_UMASK:03o}, TZ={env['TZ']}, LC_ALL={env['LC_ALL']}")
+    second = os.path.join(scratch, "second-packages")
+    second_builds = os.path.join(tree, "build", "dist")
+    packages("build", tree, second_builds, "--jobs", str(args.jobs), env=env, umask=SECOND_UMASK)
+    packages("make", *[f"--{preset}={os.path.join(second_builds, preset)}" for preset in PRESETS],
+             second, env=env, umask=SECOND_UMASK)
+    if from_archive:
+        packages("source", tree, second, env=env, umask=SECOND_UMASK)
+    else:
+        log("the tree has changes that are not committed: the source archive is not compared")
+    log(f"second build and packages made in {time.monotonic() - started:.0f} s")
+
+    differing = compare(first, second)
+    if differing:
+        log(f"FAILED: {len(differing)} of the packages differ: {', '.join(differing)} "
+            f"(both sets are in {scratch})")
+        return 1
+    shutil.rmtree(scratch)
+    log("the same bytes, both times")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
