@@ -42,7 +42,7 @@ echo "=== packaging into dist/"
 tools/release/packages.py make --release "$builds/release" --mingw "$builds/mingw" \
   --wasm "$builds/wasm" dist
 tools/release/packages.py source . dist
-(cd dist && sha256sum -- *.deb *.zip *.exe *.tar.gz > SHA256SUMS)
+tools/release/packages.py sums dist
 
 echo "=== checking dist/"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/release/one_version.py --source . --dist dist

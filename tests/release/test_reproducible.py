@@ -4,12 +4,13 @@ Windows .zip and installer and the site's archive, as tools/release.sh makes
 them (tools/release/packages.py).
 
 The first time from the build folders of the release, mingw and wasm presets
-as tools/test.sh leaves them; the second from the source archive of the same
-commit unpacked at another, deeper path, built there with another umask,
-time zone and locale and without the .git, only what the packages hold (no
-tests, no benchmarks). In a tree with changes that are not committed, the
-second build is of a copy of the tree's files instead, and the source
-archive is not compared.
+as tools/test.sh leaves them, with the source archive of the commit; the
+second by tools/release.sh in that source archive unpacked at another,
+deeper path, without the .git, with another umask, time zone and locale: it
+builds only what the packages hold (no tests, no benchmarks) and makes the
+whole release. In a tree with changes that are not committed, the second
+build is of a copy of the tree's files instead (tools/release.sh refuses
+such a tree), and the source archive is not compared.
 
 On a difference it names the file and shows the first lines of diffoscope's
 report on it.
@@ -153,6 +154,7 @@ def main():
     packages("make", *[f"--{preset}={build}" for preset, build in builds.items()], first)
     if from_archive:
         packages("source", source, first)
+    packages("sums", first)
     log(f"first packages made from {os.path.join(source, 'build')} in "
         f"{time.monotonic() - started:.0f} s")
 
@@ -161,15 +163,21 @@ def main():
     env = second_environment(from_archive, epoch)
     log(f"second build of {'the source archive' if from_archive else 'a copy of the tree'} "
         f"in {tree}: umask {SECOND_UMASK:03o}, TZ={env['TZ']}, LC_ALL={env['LC_ALL']}")
-    second = os.path.join(scratch, "second-packages")
-    second_builds = os.path.join(tree, "build", "dist")
-    packages("build", tree, second_builds, "--jobs", str(args.jobs), env=env, umask=SECOND_UMASK)
-    packages("make", *[f"--{preset}={os.path.join(second_builds, preset)}" for preset in PRESETS],
-             second, env=env, umask=SECOND_UMASK)
     if from_archive:
-        packages("source", tree, second, env=env, umask=SECOND_UMASK)
+        # The whole release, as a packager makes it from the archive.
+        subprocess.run([os.path.join(tree, "tools", "release.sh"), "--jobs", str(args.jobs)],
+                       cwd=tree, env=env, check=True,
+                       preexec_fn=lambda: os.umask(SECOND_UMASK))
+        second = os.path.join(tree, "dist")
     else:
         log("the tree has changes that are not committed: the source archive is not compared")
+        second = os.path.join(scratch, "second-packages")
+        second_builds = os.path.join(tree, "build", "dist")
+        packages("build", tree, second_builds, "--jobs", str(args.jobs), env=env,
+                 umask=SECOND_UMASK)
+        packages("make", *[f"--{preset}={os.path.join(second_builds, preset)}"
+                           for preset in PRESETS], second, env=env, umask=SECOND_UMASK)
+        packages("sums", second)
     log(f"second build and packages made in {time.monotonic() - started:.0f} s")
 
     differing = compare(first, second)

@@ -10,6 +10,8 @@ packages.py build SOURCE BUILDS
 packages.py make --release B --mingw B --wasm B OUT
     makes, from those three build folders, the .deb, the Windows .zip and
     installer and the site's archive in OUT.
+packages.py sums OUT
+    writes OUT/SHA256SUMS over the files in OUT.
 packages.py source SOURCE OUT
     makes the source archive in OUT: the files of the commit checked out
     (git archive) or, in a source folder without .git, the files of the
@@ -160,6 +162,14 @@ def source_archive(source, out):
         tar_gz(tree, top, target, epoch)
 
 
+def sums(out):
+    names = sorted(name for name in os.listdir(out) if name != "SHA256SUMS")
+    listing = subprocess.run(["sha256sum", "--", *names], cwd=out, check=True,
+                             capture_output=True, text=True).stdout
+    with open(os.path.join(out, "SHA256SUMS"), "w", encoding="utf-8") as sums_file:
+        sums_file.write(listing)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     steps = parser.add_subparsers(dest="step", required=True)
@@ -174,12 +184,16 @@ def main():
     source_step = steps.add_parser("source")
     source_step.add_argument("source")
     source_step.add_argument("out")
+    sums_step = steps.add_parser("sums")
+    sums_step.add_argument("out")
     args = parser.parse_args()
     if args.step == "build":
         build(os.path.abspath(args.source), os.path.abspath(args.builds), args.jobs)
     elif args.step == "make":
         make({preset: os.path.abspath(getattr(args, preset)) for preset in PRESETS},
              os.path.abspath(args.out))
+    elif args.step == "sums":
+        sums(os.path.abspath(args.out))
     else:
         source_archive(os.path.abspath(args.source), os.path.abspath(args.out))
     return 0
