@@ -49,9 +49,11 @@ endif()
 
 # No build folder or source folder in the objects: the file names the
 # compiler writes (assertions, debug information) are relative to the
-# source folder, those of generated files to the build folder.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# source folder, those of generated files to the build folder. Not in a
+# Debug build, whose debugger finds the sources by those names.
+set(not_debug $<NOT:$<CONFIG:Debug>>)
+add_compile_options($<${not_debug}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>
+                    $<${not_debug}:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>)
 
 # A Windows program carries no time of its link (MinGW's ld stamps the PE
 # header with the time unless told not to).
