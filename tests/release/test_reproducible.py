@@ -6,7 +6,8 @@ them (tools/release/packages.py).
 The first time from the build folders of the release, mingw and wasm presets
 as tools/test.sh leaves them, with the source archive of the commit; the
 second by tools/release.sh in that source archive unpacked at another,
-deeper path, without the .git, with another umask, time zone and locale: it
+deeper path, without the .git, with another user (when run as root),
+umask, time zone and locale: it
 builds only what the packages hold (no tests, no benchmarks) and makes the
 whole release. In a tree with changes that are not committed, the second
 build is of a copy of the tree's files instead (tools/release.sh refuses
@@ -20,6 +21,7 @@ test_reproducible.py [--source DIR] [--scratch DIR] [--jobs N]
 
 import argparse
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -32,6 +34,8 @@ PRESETS = ("release", "mingw", "wasm")
 DEEPER = os.path.join("second", "made", "at", "another", "deeper", "path")
 SECOND_UMASK = 0o077
 SECOND_ZONE = "Pacific/Kiritimati"  # UTC+14
+# Run as root, the second build is another user's.
+SECOND_USER = "nobody"
 DIFFOSCOPE_LINES = 40
 
 
@@ -39,9 +43,36 @@ def log(text):
     print(text, flush=True)
 
 
-def packages(*args, env=None, umask=None):
-    subprocess.run([sys.executable, PACKAGES, *args], check=True, env=env,
-                   preexec_fn=(lambda: os.umask(umask)) if umask is not None else None)
+def second_user():
+    """The user of the second build: SECOND_USER when run as root."""
+    if os.geteuid() != 0:
+        return None
+    try:
+        return pwd.getpwnam(SECOND_USER)
+    except KeyError:
+        return None
+
+
+def as_second(user):
+    """What the second build's processes start with: its umask and user."""
+    def start():
+        os.umask(SECOND_UMASK)
+        if user:
+            os.setgroups([])
+            os.setgid(user.pw_gid)
+            os.setuid(user.pw_uid)
+    return start
+
+
+def give(folder, user):
+    for parent, folders, files in os.walk(folder):
+        for name in [parent] + [os.path.join(parent, entry) for entry in folders + files]:
+            os.lchown(name, user.pw_uid, user.pw_gid)
+
+
+def packages(*args, env=None, user=None, second=False):
+    subprocess.run([PACKAGES, *args], check=True, env=env,
+                   preexec_fn=as_second(user) if second else None)
 
 
 def clean(source):
@@ -81,8 +112,8 @@ def second_source(source, scratch, first, from_archive):
     return copy
 
 
-def second_environment(from_archive, epoch):
-    env = dict(os.environ, TZ=SECOND_ZONE, LANGUAGE="")
+def second_environment(from_archive, epoch, home):
+    env = dict(os.environ, TZ=SECOND_ZONE, LANGUAGE="", HOME=home)
     locale = "POSIX" if os.environ.get("LC_ALL", os.environ.get("LANG", "")) != "POSIX" \
         else "C.UTF-8"
     env.update(LC_ALL=locale, LANG=locale)
@@ -160,24 +191,29 @@ def main():
 
     started = time.monotonic()
     tree = second_source(source, scratch, first, from_archive)
-    env = second_environment(from_archive, epoch)
+    home = os.path.join(scratch, "second", "home")
+    os.makedirs(home)
+    user = second_user()
+    if user:
+        give(os.path.join(scratch, "second"), user)
+    env = second_environment(from_archive, epoch, home)
     log(f"second build of {'the source archive' if from_archive else 'a copy of the tree'} "
-        f"in {tree}: umask {SECOND_UMASK:03o}, TZ={env['TZ']}, LC_ALL={env['LC_ALL']}")
+        f"in {tree}: user {user.pw_name if user else 'the same'}, umask {SECOND_UMASK:03o}, "
+        f"TZ={env['TZ']}, LC_ALL={env['LC_ALL']}")
     if from_archive:
         # The whole release, as a packager makes it from the archive.
         subprocess.run([os.path.join(tree, "tools", "release.sh"), "--jobs", str(args.jobs)],
-                       cwd=tree, env=env, check=True,
-                       preexec_fn=lambda: os.umask(SECOND_UMASK))
+                       cwd=tree, env=env, check=True, preexec_fn=as_second(user))
         second = os.path.join(tree, "dist")
     else:
         log("the tree has changes that are not committed: the source archive is not compared")
-        second = os.path.join(scratch, "second-packages")
+        second = os.path.join(scratch, "second", "packages")
         second_builds = os.path.join(tree, "build", "dist")
-        packages("build", tree, second_builds, "--jobs", str(args.jobs), env=env,
-                 umask=SECOND_UMASK)
+        packages("build", tree, second_builds, "--jobs", str(args.jobs), env=env, user=user,
+                 second=True)
         packages("make", *[f"--{preset}={os.path.join(second_builds, preset)}"
-                           for preset in PRESETS], second, env=env, umask=SECOND_UMASK)
-        packages("sums", second)
+                           for preset in PRESETS], second, env=env, user=user, second=True)
+        packages("sums", second, env=env, user=user, second=True)
     log(f"second build and packages made in {time.monotonic() - started:.0f} s")
 
     differing = compare(first, second)

@@ -31,6 +31,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+import zipfile
 
 PRESETS = ("release", "mingw", "wasm")
 # Left out of a source archive made from a folder: what a release writes.
@@ -95,10 +97,26 @@ def cpack(build_folder, scratch, *generators):
                "-B", scratch]
     for generator in generators:
         command += ["-G", generator]
-    # CPack writes the .zip's times in the time zone's local time, and the
-    # modes of the .deb's members by the umask.
-    run(command, stdout=subprocess.DEVNULL, env=dict(os.environ, TZ="UTC"),
-        preexec_fn=lambda: os.umask(0o022))
+    # CPack writes the modes of the .deb's members by the umask.
+    run(command, stdout=subprocess.DEVNULL, preexec_fn=lambda: os.umask(0o022))
+
+
+def rezip(made, out, epoch):
+    """CPack's .zip written again with the same entries in order, each of
+    them stamped with EPOCH and read-only to all but the owner, and nothing
+    else: CPack's (libarchive's) holds the packager's user and group ids and
+    times in the packager's time zone."""
+    stamp = time.gmtime(int(epoch))[:6]
+    with zipfile.ZipFile(made) as original, \
+            zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as copy:
+        for entry in sorted(original.infolist(), key=lambda entry: entry.filename):
+            fixed = zipfile.ZipInfo(entry.filename, date_time=stamp)
+            fixed.create_system = 3  # Unix, whose modes follow
+            mode = 0o755 if entry.is_dir() or entry.external_attr >> 16 & 0o111 else 0o644
+            kind = 0o040000 if entry.is_dir() else 0o100000
+            fixed.external_attr = (kind | mode) << 16 | (0x10 if entry.is_dir() else 0)
+            fixed.compress_type = zipfile.ZIP_STORED if entry.is_dir() else zipfile.ZIP_DEFLATED
+            copy.writestr(fixed, original.read(entry))
 
 
 def tar_gz(folder, top, out, epoch):
@@ -130,10 +148,10 @@ def make(builds, out):
         cpack(builds["release"], deb, "DEB")
         windows = os.path.join(scratch, "windows")
         cpack(builds["mingw"], windows)
-        made = glob.glob(os.path.join(deb, "*.deb")) + glob.glob(os.path.join(windows, "*.zip")) \
-            + glob.glob(os.path.join(windows, "*.exe"))
-        for path in made:
+        for path in glob.glob(os.path.join(deb, "*.deb")) + glob.glob(os.path.join(windows, "*.exe")):
             shutil.copyfile(path, os.path.join(out, os.path.basename(path)))
+        for path in glob.glob(os.path.join(windows, "*.zip")):
+            rezip(path, os.path.join(out, os.path.basename(path)), epoch)
     tar_gz(os.path.join(builds["wasm"], "site"), "porukamin",
            os.path.join(out, f"porukamin-{release_version}-web.tar.gz"), epoch)
 
