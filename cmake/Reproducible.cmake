@@ -4,48 +4,57 @@
 # PORUKAMIN_SOURCE_DATE_EPOCH is the one time stamp of a release, the
 # SOURCE_DATE_EPOCH of reproducible-builds.org: the environment's when set,
 # else the time of the commit checked out, else the one the source archive
-# records (packaging/source_date_epoch, written by git archive). Every custom
-# command of the build runs with it in its environment (Qt's rcc stamps the
-# resources with it instead of the files' times), and CPack packages with it
-# (cmake/CPackReproducible.cmake).
+# records (packaging/source_date_epoch, written by git archive), else 0.
+# Every custom command of the build runs with it in its environment (Qt's
+# rcc stamps the resources with it instead of the files' times), and CPack
+# packages with it (cmake/CPackReproducible.cmake).
 
 set(PORUKAMIN_SOURCE_DATE_EPOCH_FILE ${CMAKE_CURRENT_LIST_DIR}/../packaging/source_date_epoch)
 cmake_path(NORMAL_PATH PORUKAMIN_SOURCE_DATE_EPOCH_FILE)
 
-function(porukamin_source_date_epoch out_var)
-  if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-  elseif(EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    find_package(Git REQUIRED)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  else()
-    file(STRINGS ${PORUKAMIN_SOURCE_DATE_EPOCH_FILE} epoch LIMIT_COUNT 1)
+# The commit's time, or nothing outside a git checkout (or without git).
+function(porukamin_commit_time out_var)
+  set(${out_var} "" PARENT_SCOPE)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    return()
   endif()
-  if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "No time of the sources to build with: SOURCE_DATE_EPOCH is '${epoch}' "
-      "(set SOURCE_DATE_EPOCH, or build a git checkout or a source archive made by git archive)")
+  find_package(Git QUIET)
+  if(NOT GIT_FOUND)
+    return()
   endif()
-  set(${out_var} ${epoch} PARENT_SCOPE)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} RESULT_VARIABLE failed
+    OUTPUT_VARIABLE time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(failed)
+    return()
+  endif()
+  set(${out_var} ${time} PARENT_SCOPE)
+  # A new commit is a new time: configure again when HEAD moves.
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path logs/HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE head_log
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  cmake_path(ABSOLUTE_PATH head_log BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  if(EXISTS ${head_log})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
+  endif()
 endfunction()
 
-porukamin_source_date_epoch(epoch)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  porukamin_commit_time(epoch)
+  if(epoch STREQUAL "")
+    file(STRINGS ${PORUKAMIN_SOURCE_DATE_EPOCH_FILE} epoch LIMIT_COUNT 1)
+  endif()
+endif()
+if(NOT epoch MATCHES "^[0-9]+$")
+  message(WARNING "No time of the sources (SOURCE_DATE_EPOCH is '${epoch}'): the files are "
+    "stamped 1970. Set SOURCE_DATE_EPOCH, or build a git checkout or a source archive made by "
+    "git archive.")
+  set(epoch 0)
+endif()
 set(PORUKAMIN_SOURCE_DATE_EPOCH ${epoch} CACHE INTERNAL "The time stamp of every file the build makes")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}")
-# A new commit is a new time: configure again when HEAD moves.
-if(EXISTS ${PROJECT_SOURCE_DIR}/.git AND NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path HEAD
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path logs/HEAD
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE)
-  foreach(file ${head} ${head_log})
-    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    if(EXISTS ${file})
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-    endif()
-  endforeach()
-endif()
 
 # No build folder or source folder in the objects: the file names the
 # compiler writes (assertions, debug information) are relative to the
