@@ -148,7 +148,8 @@ def make(builds, out):
         cpack(builds["release"], deb, "DEB")
         windows = os.path.join(scratch, "windows")
         cpack(builds["mingw"], windows)
-        for path in glob.glob(os.path.join(deb, "*.deb")) + glob.glob(os.path.join(windows, "*.exe")):
+        made = glob.glob(os.path.join(deb, "*.deb")) + glob.glob(os.path.join(windows, "*.exe"))
+        for path in made:
             shutil.copyfile(path, os.path.join(out, os.path.basename(path)))
         for path in glob.glob(os.path.join(windows, "*.zip")):
             rezip(path, os.path.join(out, os.path.basename(path)), epoch)
