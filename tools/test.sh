@@ -31,4 +31,7 @@ for preset in release asan mingw wasm fuzz; do
   step "$preset: tests"
   ctest --preset "$preset" -j "$jobs" --output-on-failure || status=1
 done
+
+step "packages: the same bytes from a second build"
+tests/release/test_reproducible.py --jobs "$jobs" || status=1
 exit $status
