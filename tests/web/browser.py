@@ -31,10 +31,13 @@ class Browser:
     """One Chromium process with its own profile, and its DevTools pipe."""
 
     def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=(),
-                 muted=True):
+                 muted=True, profile=None):
+        """profile: a folder of the caller's that holds the browser's profile
+        (kept when it closes, for a later Browser); else a fresh one."""
         self.artefacts = artefacts
         self.name = name
-        self._profile = tempfile.mkdtemp(prefix="porukamin-chromium-")
+        self._own_profile = profile is None
+        self._profile = profile or tempfile.mkdtemp(prefix="porukamin-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe", f"--user-data-dir={self._profile}",
@@ -164,7 +167,8 @@ class Browser:
         self._reader.join(5)
         os.close(self._answers)
         self._stderr.close()
-        shutil.rmtree(self._profile, ignore_errors=True)
+        if self._own_profile:
+            shutil.rmtree(self._profile, ignore_errors=True)
 
     def __enter__(self):
         return self

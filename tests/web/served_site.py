@@ -44,7 +44,8 @@ def break_cues(folder):
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".svg": "image/svg+xml", ".wav": "audio/wav"}
+                      ".svg": "image/svg+xml", ".wav": "audio/wav",
+                      ".webmanifest": "application/manifest+json"}
 
     def __init__(self, *args, server_record, **kwargs):
         self._record = server_record

@@ -1,0 +1,27 @@
+# Writes the page's service worker from its template, with the version, the
+# list of the site's files it keeps and a digest of their contents:
+#   cmake -DSITE=DIR -DFILES=a,b,... -DVERSION=X.Y.Z -DTEMPLATE=IN -DOUTPUT=JS
+#         -P cmake/service_worker.cmake
+# FILES are relative to SITE. The build runs it once every file of the site
+# is made; the same files give the same bytes.
+
+foreach(var SITE FILES VERSION TEMPLATE OUTPUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "service_worker.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" names "${FILES}")
+list(SORT names)
+set(quoted "")
+set(sums "")
+foreach(name IN LISTS names)
+  file(SHA256 ${SITE}/${name} sum)
+  string(APPEND sums "${sum}  ${name}\n")
+  list(APPEND quoted "  '${name}'")
+endforeach()
+string(SHA256 digest "${sums}")
+string(SUBSTRING ${digest} 0 16 BUILD)
+list(JOIN quoted ",\n" FILES)
+set(PORUKAMIN_VERSION ${VERSION})
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY NEWLINE_STYLE UNIX)
