@@ -1,5 +1,6 @@
 # Writes the page's service worker from its template, with the version, the
-# list of the site's files it keeps and a digest of their contents:
+# list of the site's files it keeps, each with the start of its SHA-256, and
+# a digest of them all:
 #   cmake -DSITE=DIR -DFILES=a,b,... -DVERSION=X.Y.Z -DTEMPLATE=IN -DOUTPUT=JS
 #         -P cmake/service_worker.cmake
 # FILES are relative to SITE. The build runs it once every file of the site
@@ -18,7 +19,8 @@ set(sums "")
 foreach(name IN LISTS names)
   file(SHA256 ${SITE}/${name} sum)
   string(APPEND sums "${sum}  ${name}\n")
-  list(APPEND quoted "  '${name}'")
+  string(SUBSTRING ${sum} 0 16 short)
+  list(APPEND quoted "  ['${name}', '${short}']")
 endforeach()
 string(SHA256 digest "${sums}")
 string(SUBSTRING ${digest} 0 16 BUILD)

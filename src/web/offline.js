@@ -19,10 +19,17 @@
     addEventListener(kind, (event) => { begun = begun || event.isTrusted; }, { capture: true });
   }
 
+  // Chromium lets a waiting version take over at once only while the
+  // version in use has no request in hand; asked while the page still
+  // loads, it waits for that one to fall idle, some half a minute.
+  const loaded = window.porukaminPage ? porukaminPage.loaded() : Promise.resolve();
+
   function offer(worker) {
-    if (updating && !begun) {
-      worker.postMessage('take over');
-    }
+    loaded.then(() => {
+      if (updating && !begun) {
+        worker.postMessage('take over');
+      }
+    });
   }
 
   // A worker found installing is offered the page once all its files are in.
