@@ -4,6 +4,7 @@
 // to the page. Runs at build time, under node.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,7 @@ bool ReadIcon(std::string_view argument, porukamin::web::AppIcon& icon) {
     return side > 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<porukamin::web::AppIcon> icons(argc > 4 ? argc - 4 : 0);
     bool usable = argc >= 4;
     for (int i = 4; usable && i < argc; ++i) {
@@ -55,4 +54,15 @@ int main(int argc, char** argv) {
                     Write(argv[2], porukamin::web::LayoutCss()) &&
                     Write(argv[3], porukamin::web::Manifest(icons));
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fputs(error.what(), stderr);
+        return 1;
+    }
 }

@@ -345,8 +345,13 @@ std::string Manifest(const std::vector<AppIcon>& icons) {
                       green + ",\n  \"background_color\": " + green + ",\n  \"icons\": [";
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const std::string side = std::to_string(icons[i].side);
-        out += std::string(i == 0 ? "" : ",") + "\n    {\"src\": " + Json(icons[i].file) +
-               ", \"sizes\": \"" + side + "x" + side + "\", \"type\": \"image/png\"}";
+        out += i == 0 ? "\n    {\"src\": " : ",\n    {\"src\": ";
+        out += Json(icons[i].file);
+        out += ", \"sizes\": \"";
+        out += side;
+        out += 'x';
+        out += side;
+        out += "\", \"type\": \"image/png\"}";
     }
     return out + "\n  ]\n}\n";
 }
