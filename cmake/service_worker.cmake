@@ -23,6 +23,15 @@ foreach(name IN LISTS names)
   list(APPEND quoted "  ['${name}', '${short}']")
 endforeach()
 string(SHA256 digest "${sums}")
+# A file in the site's folder that the list leaves out would be missing
+# offline (or is left from an older build).
+file(GLOB_RECURSE present RELATIVE ${SITE} ${SITE}/*)
+get_filename_component(worker ${OUTPUT} NAME)
+list(REMOVE_ITEM present ${names} ${worker})
+foreach(name IN LISTS present)
+  message(WARNING "${SITE}/${name} is in the site but not in its list of files: "
+    "the service worker does not keep it")
+endforeach()
 string(SUBSTRING ${digest} 0 16 BUILD)
 list(JOIN quoted ",\n" FILES)
 set(PORUKAMIN_VERSION ${VERSION})

@@ -12,7 +12,8 @@
   if (!workers) {
     return;
   }
-  // Opened from the files of an older version: those are the ones to replace.
+  // Opened under a service worker, from the version it keeps: a version
+  // found now is a newer one, to take the page over.
   const updating = workers.controller !== null;
   let begun = false;
   for (const kind of ['pointerdown', 'keydown']) {

@@ -4,7 +4,8 @@ the page opened; then the host stops (its port refuses every connection)
 and the page, reloaded, is answered by its service worker alone and plays
 a whole play by the rules (three cards, fast, by mouse), its cues among
 the files it gets; and a browser started afresh on the same profile, the
-host still gone, opens the page and the game starts in it."""
+host still gone, opens the page by its folder's address and the game
+starts in it."""
 
 import argparse
 import os
@@ -22,7 +23,7 @@ from harness import log, require, run_test  # noqa: E402
 from page import Page  # noqa: E402
 from play_model import PLAY_OVER_TEXT, check_play  # noqa: E402
 from series_player import SeriesPlayer  # noqa: E402
-from served_site import CUES, SiteServer, copy_site  # noqa: E402
+from served_site import CUES, PREFIX, SiteServer, copy_site  # noqa: E402
 
 CARDS = 3
 ACTIVE = """navigator.serviceWorker.ready.then((r) => new Promise((done) => {
@@ -100,11 +101,12 @@ def body(args):
                 finally:
                     save(page, args.artefacts, "online")
 
-            # The browser closed and started again: the host is still gone.
+            # The browser closed and started again, the host still gone; the
+            # page asked for by its folder's address, as a link to it reads.
             with Browser(args.artefacts, "reopened", profile=profile) as browser:
                 page = Page(browser, "reopened")
                 try:
-                    page.open(url)
+                    page.open(server.origin + PREFIX + "?trace")
                     page.wait_line("prompt hidden", 0, 30)
                     require(page.eval(CONTROLLED), "the page opened afresh is not controlled")
                     require(not page.errors, f"the page's script threw: {page.errors}")
