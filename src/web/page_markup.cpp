@@ -49,6 +49,26 @@ std::string Colour(layout::Rgb rgb) {
            std::to_string(rgb.blue) + ")";
 }
 
+// #rrggbb, as the manifest and the browser's theme colour take it.
+std::string Hex(layout::Rgb rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", unsigned{rgb.red}, unsigned{rgb.green},
+                  unsigned{rgb.blue});
+    return text;
+}
+
+// A JSON string: the record's texts have no control characters.
+std::string Json(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string Points(double points) {
     char text[32];
     std::snprintf(text, sizeof text, "%gpt", points);
@@ -279,18 +299,26 @@ std::string IndexHtml() {
         // Nothing is fetched from outside the page's own folder.
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
-        "connect-src 'self'; media-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+        "connect-src 'self'; media-src 'self'; manifest-src 'self'; worker-src 'self'; "
+        "base-uri 'none'; form-action 'none'\">\n"
         "<meta name=\"referrer\" content=\"no-referrer\">\n"
+        "<meta name=\"theme-color\" content=\"" +
+        Hex(layout::kTableGreen) +
+        "\">\n"
         "<title>" +
         Escaped(title) +
         "</title>\n"
         "<link rel=\"icon\" href=\"art/icon.svg\" type=\"image/svg+xml\">\n"
+        "<link rel=\"manifest\" href=\"" +
+        std::string(kManifestFile) +
+        "\">\n"
         "<link rel=\"stylesheet\" href=\"porukamin.css\">\n"
         "<link rel=\"stylesheet\" href=\"layout.css\">\n"
         "<script src=\"menu_bar.js\" defer></script>\n"
         "<script src=\"page.js\" defer></script>\n"
         "<script src=\"announce.js\" defer></script>\n"
         "<script src=\"porukamin.js\" defer></script>\n"
+        "<script src=\"offline.js\" defer></script>\n"
         "</head>\n<body>\n<main>\n"
         "<div id=\"" +
         std::string(names::kWindow) +
@@ -373,6 +401,29 @@ std::string LayoutCss() {
                Font(layout::kCounterFont) + " }\n";
     }
     return out;
+}
+
+std::string Manifest(const std::vector<AppIcon>& icons) {
+    const VersionRecord& record = ProgramVersion();
+    const std::string green = Json(Hex(layout::kTableGreen));
+    std::string out = "{\n  \"name\": " + Json(record.FileDescription) +
+                      ",\n  \"short_name\": " + Json(record.FileDescription) +
+                      ",\n  \"description\": " + Json(record.Comments) +
+                      ",\n  \"lang\": \"ja\",\n  \"start_url\": \"index.html\",\n"
+                      "  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
+                      "  \"theme_color\": " +
+                      green + ",\n  \"background_color\": " + green + ",\n  \"icons\": [";
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const std::string side = std::to_string(icons[i].side);
+        out += i == 0 ? "\n    {\"src\": " : ",\n    {\"src\": ";
+        out += Json(icons[i].file);
+        out += ", \"sizes\": \"";
+        out += side;
+        out += 'x';
+        out += side;
+        out += "\", \"type\": \"image/png\"}";
+    }
+    return out + "\n  ]\n}\n";
 }
 
 }  // namespace porukamin::web

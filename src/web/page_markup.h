@@ -56,6 +56,20 @@ std::string IndexHtml();
 // layout.css: where every place and label stands, its colours and faces.
 std::string LayoutCss();
 
+// The web app manifest's file, relative to the page.
+inline constexpr std::string_view kManifestFile = "manifest.webmanifest";
+
+// A picture of the game's icon for the manifest: its file, relative to the
+// page, and its side in pixels.
+struct AppIcon {
+    std::string file;
+    int side;
+};
+
+// manifest.webmanifest: what a browser needs to install the page as an
+// app, with the table's green as its colour.
+std::string Manifest(const std::vector<AppIcon>& icons);
+
 // The CSS font-family list of the labels.
 std::string LabelFamilies();
 

@@ -31,14 +31,19 @@ class Browser:
     """One Chromium process with its own profile, and its DevTools pipe."""
 
     def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=(),
-                 muted=True, language="ja"):
+                 muted=True, language="ja", profile=None):
+        """profile: a folder of the caller's that holds the browser's profile
+        (kept when it closes, for a later Browser); else a fresh one. language:
+        the player's languages (navigator.languages), whatever the machine's."""
         self.artefacts = artefacts
         self.name = name
-        self._profile = tempfile.mkdtemp(prefix="porukamin-chromium-")
-        # The player's languages (navigator.languages), whatever the machine's.
-        os.makedirs(os.path.join(self._profile, "Default"))
-        with open(os.path.join(self._profile, "Default", "Preferences"), "w") as preferences:
-            json.dump({"intl": {"accept_languages": language}}, preferences)
+        self._own_profile = profile is None
+        self._profile = profile or tempfile.mkdtemp(prefix="porukamin-chromium-")
+        preferences_path = os.path.join(self._profile, "Default", "Preferences")
+        if not os.path.exists(preferences_path):
+            os.makedirs(os.path.dirname(preferences_path), exist_ok=True)
+            with open(preferences_path, "w") as preferences:
+                json.dump({"intl": {"accept_languages": language}}, preferences)
         flags = [f"--lang={language}", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe", f"--user-data-dir={self._profile}",
@@ -168,7 +173,8 @@ class Browser:
         self._reader.join(5)
         os.close(self._answers)
         self._stderr.close()
-        shutil.rmtree(self._profile, ignore_errors=True)
+        if self._own_profile:
+            shutil.rmtree(self._profile, ignore_errors=True)
 
     def __enter__(self):
         return self
