@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/texts.h"
+#include "game/version_record.h"
 #include "shared/builtin_catalogs.h"
 #include "shared/card_art.h"
 #include "shared/control_names.h"
