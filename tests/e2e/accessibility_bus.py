@@ -16,8 +16,9 @@ from harness import Failure
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi
-# A line of Orca's debug log for a text it speaks, with the voice after it.
-_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\{", re.MULTILINE)
+# An entry of Orca's debug log for a text it speaks, with the voice after it:
+# on one line, or on several for a text of several lines (a message box's).
+_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'", re.DOTALL)
 
 
 def missing():

@@ -18,7 +18,7 @@ mouse and key events (a held key with the keyboard's repeats):
 import time
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
-from webharness import arguments, game_page, log, require, require_no_errors, run_test
+from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
 from play_model import FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, MEMORISE_TEXT, PLAY_OVER_TEXT
 from series_player import SeriesPlayer
 
@@ -118,13 +118,19 @@ def held_return_answers_one_message(page, prompt, target):
     page.key_up("space")
     page.key_down("Return", repeat=True)
     page.key_up("Return")
-    time.sleep(0.3)
-    every = page.lines()
-    require(every[over + 1:] == [] and page.eval(OPEN),
-            f"a repeated Space or Return answered {PLAY_OVER_TEXT!r}: {every[over:]}")
-    mark = page.count()
+    # Once the page has handled them, the box must still be open and the
+    # trace no longer than at the box's opening; a fresh Return comes after
+    # and answers it.
+    page.mark_now("after the repeats", OPEN)
     page.keys("Return")
-    page.wait_line("mnuSTART disabled", mark, 10)
+    page.wait_line("mnuSTART disabled", over + 1, 10)
+    every = page.lines()
+    try:
+        after = page.mark_index("after the repeats true", timeout=0)
+    except Failure:
+        after = None  # the box was closed by then
+    require(after == over + 1,
+            f"a repeated Space or Return answered {PLAY_OVER_TEXT!r}: {every[over:after]}")
     return repeats
 
 
