@@ -7,19 +7,18 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
-
-from harness import Failure
+from harness import Failure, end_process, wait_until
 
 
-def _stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+def _await_start(process, ready, what, timeout, stop, interval=0.02):
+    """Waits until ready() holds; stops and fails if process ends first or
+    timeout passes."""
+    try:
+        wait_until(ready, f"{what} did not start", timeout, interval,
+                   hopeless=lambda: process.poll() is not None)
+    except Failure:
+        stop()
+        raise
 
 
 class _WindowManager:
@@ -27,7 +26,7 @@ class _WindowManager:
     scratch folder, all gone once it stops."""
 
     def stop(self):
-        _stop(self.process)
+        end_process(self.process)
         self.log.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -54,15 +53,7 @@ class Openbox(_WindowManager):
         self.process = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {ready}"],
                                         env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if os.path.exists(ready):
-                return
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.02)
-        self.stop()
-        raise Failure("openbox did not start")
+        _await_start(self.process, lambda: os.path.exists(ready), "openbox", 10, self.stop)
 
 
 class Icewm(_WindowManager):
@@ -79,15 +70,12 @@ class Icewm(_WindowManager):
                                         stdout=self.log, stderr=subprocess.STDOUT)
         # icewm lists the windows it manages on the root once it has taken
         # over those already there: from then on it manages every new one.
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and self.process.poll() is None:
-            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
-                                    capture_output=True, text=True).stdout
-            if "window id" in listed:
-                return
-            time.sleep(0.05)
-        self.stop()
-        raise Failure("icewm did not start")
+        def listing():
+            return "window id" in subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"],
+                                                 env=self.env, capture_output=True,
+                                                 text=True).stdout
+
+        _await_start(self.process, listing, "icewm", 10, self.stop, interval=0.05)
 
 
 class Weston:
@@ -110,15 +98,9 @@ class Weston:
         # says so in its log.
         socket_path = os.path.join(self.runtime_dir, self.socket)
         log_path = os.path.join(artefacts, "weston.log")
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if os.path.exists(socket_path) and self._shell_launched(log_path):
-                return
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.05)
-        self.stop()
-        raise Failure("weston did not start")
+        _await_start(self.process,
+                     lambda: os.path.exists(socket_path) and self._shell_launched(log_path),
+                     "weston", 30, self.stop, interval=0.05)
 
     @staticmethod
     def _shell_launched(log_path):
@@ -130,7 +112,7 @@ class Weston:
                 "QT_QPA_PLATFORM": "wayland"}
 
     def stop(self):
-        _stop(self.process)
+        end_process(self.process)
         self.log.close()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
 

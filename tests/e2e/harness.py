@@ -84,6 +84,19 @@ def wait_until(condition, what, timeout=5.0, interval=0.02, changed=None, hopele
                 time.sleep(min(interval, left))
 
 
+def end_process(process, ask=subprocess.Popen.terminate, timeout=5.0):
+    """Ends a process the test started: ask(process) to end (by default a
+    SIGTERM), and a kill if it has not ended timeout seconds later."""
+    if process.poll() is not None:
+        return
+    try:
+        ask(process)
+        process.wait(timeout)
+    except (OSError, subprocess.TimeoutExpired):
+        process.kill()
+        process.wait()
+
+
 # ---------------------------------------------------------------------------
 # The X server and the program's folder
 
@@ -112,12 +125,7 @@ class XServer:
         self.display = ":" + number.decode().strip()
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
 
     def __enter__(self):
         return self

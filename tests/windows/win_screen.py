@@ -9,7 +9,7 @@ import os
 import re
 import subprocess
 
-from harness import Failure, require, wait_until
+from harness import Failure, end_process, require, wait_until
 from player import Player
 from screen import MENU_START
 
@@ -215,14 +215,12 @@ class WinProbe:
         return self.wait(ready, "the game window with its places and labels", timeout)
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            try:
-                self.process.stdin.write(b"quit\n")
-                self.process.stdin.close()
-                self.process.wait(5)
-            except (OSError, subprocess.TimeoutExpired):
-                self.process.kill()
-                self.process.wait()
+        def quit(process):
+            process.stdin.write(b"quit\n")
+            process.stdin.close()
+
+        if self.process:
+            end_process(self.process, quit)
 
     def __enter__(self):
         return self
