@@ -12,7 +12,7 @@ import time
 
 from accessibility_bus import AccessibilityBus, missing
 from announcements import check_trace, is_exchange
-from harness import arguments, log, require, run_test
+from harness import Failure, arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
 from screen import MENU_CARDS, MENU_SPEED
 
@@ -49,10 +49,11 @@ def body(args):
             _, prompt = player.to_prompt(start)
             trace = play_of(program.full_trace())
             # The last notification reaches the listener a moment later.
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and len(shown(bus.events[seen_before:])) < \
-                    CARDS + MOVES + 1:
-                time.sleep(0.05)
+            try:
+                wait_until(lambda: len(shown(bus.events[seen_before:])) >= CARDS + MOVES + 1,
+                           "", timeout=10, interval=0.05)
+            except Failure:
+                pass  # the checks below tell what the bus showed
             everything = bus.events[seen_before:]
             events = shown(everything)
             window.request_close()

@@ -10,9 +10,8 @@ import codecs
 import os
 import re
 import shutil
-import time
 
-from harness import SKIPPED, arguments, log, require, run_test
+from harness import SKIPPED, Failure, arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
 
 CUE_NAMES = [f"k0{i}.wav" for i in range(5)]
@@ -60,13 +59,16 @@ def file_calls(log_path, start_dir):
 
 
 def wait_for_cue_opens(log_path, start_dir, folder, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        opened = {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
-                  if status >= 0 and os.path.dirname(p) == folder}
-        if opened.issuperset(CUE_NAMES):
-            return
-        time.sleep(0.1)
+    """Waits until the five cues have been opened from folder, for timeout
+    seconds at most (check_cue_opens then tells what was opened)."""
+    def opened():
+        return {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
+                if status >= 0 and os.path.dirname(p) == folder}.issuperset(CUE_NAMES)
+
+    try:
+        wait_until(opened, "", timeout, interval=0.1)
+    except Failure:
+        pass
 
 
 def check_cue_opens(calls, folder):

@@ -114,7 +114,8 @@ class BoxChecks:
         # The program has the press once it records it as the window's user
         # time; the box must then hold the keyboard for the window manager
         # and for the X server.
-        wait_until(lambda: screen.user_time(window.id) != taken, "never: the click reached the program")
+        wait_until(lambda: screen.user_time(window.id) != taken,
+                   "never: the click reached the program")
         wait_until(lambda: screen.focused() == box.id and screen.active() == box.id,
                    "never: the box back at the keyboard, for the window manager and the X server")
         screen.xdotool("key", "Return")

@@ -9,12 +9,12 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e")
 sys.path.insert(0, E2E)
 
-from harness import SKIPPED, Failure, arguments, log, require, run_test  # noqa: E402
+from harness import (SKIPPED, Failure, arguments, log, require, run_test,  # noqa: E402
+                     wait_until)
 from linux_game import Desktop, launch, x_server  # noqa: E402
 from play_model import MEMORISE_TEXT  # noqa: E402
 from screen import TITLE  # noqa: E402
@@ -201,14 +201,15 @@ def window_property(display, window_id, name, format_=None):
 
 def window_icons(display, window_id):
     """The images of _NET_WM_ICON by side, once the window has one."""
-    deadline = time.monotonic() + ICON_WITHIN
-    while True:
-        text = window_property(display, window_id, "_NET_WM_ICON", "32c")
-        match = re.match(r"_NET_WM_ICON\s*=\s*(.*)", text, re.S)
-        if match and match.group(1).strip():
-            break
-        require(time.monotonic() < deadline, f"the window has no _NET_WM_ICON: {text!r}")
-        time.sleep(0.1)
+    text = []
+
+    def icon():
+        text[:] = [window_property(display, window_id, "_NET_WM_ICON", "32c")]
+        match = re.match(r"_NET_WM_ICON\s*=\s*(.*)", text[0], re.S)
+        return match if match and match.group(1).strip() else None
+
+    match = wait_until(icon, lambda: f"the window has no _NET_WM_ICON: {text[0]!r}", ICON_WITHIN,
+                       interval=0.1)
     words = [int(word) for word in match.group(1).replace("\n", "").split(",") if word.strip()]
     images, at = {}, 0
     while at + 2 <= len(words):
@@ -302,6 +303,7 @@ def check_relative_link(link, target):
     require(stat.S_ISREG(mode) and mode & stat.S_IXOTH, f"{target} is not an executable file")
 
 
-__all__ = ["Failure", "SKIPPED", "MINIMAL_PATH", "arguments", "log", "require", "run_test", "need", "tree",
+__all__ = ["Failure", "SKIPPED", "MINIMAL_PATH", "arguments", "log", "require", "run_test", "need",
+           "tree",
            "desktop_entry", "exec_arguments", "entry_path", "entry_command", "check_desktop_entry",
            "check_icon_theme", "play_installed", "check_relative_link"]
