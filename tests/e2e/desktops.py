@@ -21,9 +21,9 @@ def _await_start(process, ready, what, timeout, stop, interval=0.02):
         raise
 
 
-class _WindowManager:
-    """What every window manager here has: its process, its log and a
-    scratch folder, all gone once it stops."""
+class _Desktop:
+    """What every desktop here has: its process, its log and a scratch
+    folder, all gone once it stops."""
 
     def stop(self):
         end_process(self.process)
@@ -37,7 +37,7 @@ class _WindowManager:
         self.stop()
 
 
-class Openbox(_WindowManager):
+class Openbox(_Desktop):
     """openbox managing the X server on display: frames, title bars, focus
     on click, transient dialogs centred over their parent."""
 
@@ -56,7 +56,7 @@ class Openbox(_WindowManager):
         _await_start(self.process, lambda: os.path.exists(ready), "openbox", 10, self.stop)
 
 
-class Icewm(_WindowManager):
+class Icewm(_Desktop):
     """icewm managing the X server on display, with its taskbar: frames,
     title bars, focus on click, a taskbar entry for every window it lists."""
 
@@ -78,13 +78,13 @@ class Icewm(_WindowManager):
         _await_start(self.process, listing, "icewm", 10, self.stop, interval=0.05)
 
 
-class Weston:
+class Weston(_Desktop):
     """A Weston compositor shown as one window of the X server on display,
     started with Weston's further options (such as --use-pixman).
     environment() is what a client needs to reach it natively."""
 
     def __init__(self, display, artefacts, width=1280, height=992, options=()):
-        self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
+        self.scratch = self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
         os.chmod(self.runtime_dir, 0o700)
         self.socket = "porukamin-test"
         env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir)
@@ -110,14 +110,3 @@ class Weston:
     def environment(self):
         return {"XDG_RUNTIME_DIR": self.runtime_dir, "WAYLAND_DISPLAY": self.socket,
                 "QT_QPA_PLATFORM": "wayland"}
-
-    def stop(self):
-        end_process(self.process)
-        self.log.close()
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
