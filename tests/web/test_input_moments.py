@@ -23,7 +23,6 @@ from play_model import FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, MEMORISE_TEXT, PL
 from series_player import SeriesPlayer
 
 CARDS = 3
-QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
 HELD_ON = 1.5  # seconds the key stays down once the next message is open
 OPEN = "document.getElementById('message').open"
 IN_BOX = "document.getElementById('message').contains(document.activeElement)"
@@ -65,9 +64,12 @@ def keyboard_stays_with_the_message(page, memorise):
 
 
 def require_f2_deals_nothing(page, when):
+    """F2 deals nothing: once the page has handled it (a deal begins in the
+    key's own handler, with the start command's line), no line of a deal."""
     mark = page.count()
     page.keys("F2")
-    after = page.quiet_for(QUIET)
+    page.mark_now(f"F2 {when}", "true")
+    after = page.lines()[mark:page.mark_index(f"F2 {when} true")]
     dealt = [t for t in after if t.startswith(DEAL)]
     require(not dealt, f"F2 {when} dealt: {after}")
     state = page.state()
