@@ -20,7 +20,9 @@ import subprocess
 import tempfile
 import time
 
-from harness import SKIPPED, Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import (SKIPPED, Failure, XServer, arguments, copy_program, log, require, run_test,
+                     wait_until)
+from linux_game import desktop, launch
 from no_cue_files import endless_mp3_cue, one_hertz_cue
 from play_model import PLAY_OVER_TEXT
 from player import Player
@@ -72,13 +74,16 @@ def file_calls(log_path, start_dir):
 
 
 def wait_for_cue_opens(log_path, start_dir, folder, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        opened = {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
-                  if status >= 0 and os.path.dirname(p) == folder}
-        if opened.issuperset(CUE_NAMES):
-            return
-        time.sleep(0.1)
+    """Waits until the five cues have been opened from folder, for timeout
+    seconds at most (check_cue_opens then tells what was opened)."""
+    def opened():
+        return {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
+                if status >= 0 and os.path.dirname(p) == folder}.issuperset(CUE_NAMES)
+
+    try:
+        wait_until(opened, "", timeout, interval=0.1)
+    except Failure:
+        pass
 
 
 def check_cue_opens(calls, folder):
@@ -105,32 +110,31 @@ def check_cue_opens(calls, folder):
     log(f"all {len(CUE_NAMES)} cues and the sound module {opened} opened from {folder}")
 
 
+def decoys(folder, started_here):
+    """Cue files in the folder the program is started from."""
+    for name in CUE_NAMES:
+        shutil.copy2(os.path.join(folder, name), os.path.join(started_here, name))
+
+
 def body(args):
     strace = shutil.which("strace")
     if strace is None:
         log("strace is not installed: cannot watch the program's file opens")
         raise SystemExit(SKIPPED)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        folder = os.path.realpath(os.path.join(scratch, args.folder_name))
-        executable = copy_program(args.bin, folder)
-        elsewhere = os.path.join(scratch, "started here")
-        os.makedirs(elsewhere)
-        for name in CUE_NAMES:
-            shutil.copy2(os.path.join(folder, name), os.path.join(elsewhere, name))
-        strace_log = os.path.join(args.artefacts, "strace.txt")
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
+    strace_log = os.path.join(args.artefacts, "strace.txt")
+    wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
+    with desktop(args, folder_name=args.folder_name, prepare=decoys) as place:
+        folder, elsewhere = os.path.dirname(place.executable), place.started_here
         # A sanitized build cannot check for leaks under ptrace.
-        with Program(executable, server.display, args.artefacts, cwd=elsewhere, wrapper=wrapper,
-                     leak_check=False) as program:
-            window = screen.main_window(timeout=30)
+        with launch(args, place, window_timeout=30, cwd=elsewhere, wrapper=wrapper,
+                   leak_check=False) as g:
             # A start plays cues, so by the memorise message every cue file
             # the game needs has been looked for.
-            window.click_menu(0)
-            screen.wait_message_box(window, timeout=30)
+            g.window.click_menu(0)
+            g.screen.wait_message_box(g.window, timeout=30)
             wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
-            window.request_close()
-            program.require_clean_exit(15, "on close")
+            g.window.request_close()
+            g.program.require_clean_exit(15, "on close")
 
         check_cue_opens(file_calls(strace_log, elsewhere), folder)
 

@@ -12,15 +12,11 @@ keys looks exactly as before them, and the shuffle of a play started by
 key looks exactly as the shuffle of a play started by mouse (checked
 against a second, mouse-driven run)."""
 
-import os
-import tempfile
-import time
-
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test
+from linux_game import desktop, launch
 from play_model import (FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, check_series,
                         rating_text, target_place)
-from program import Program
-from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen, poll
+from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, poll
 
 CARDS = 3  # the default card count
 PLAYS = 5
@@ -139,22 +135,34 @@ def check_trace(program, guessed):
 
 
 def idle_untouched_by_keys(screen, window, keys):
-    """Keys in the idle window change nothing on the screen."""
+    """Keys in the idle window change nothing on the screen. F10 then marks
+    the menu bar: once that mark shows, the keys before it have been taken
+    and drawn, and the table must look as before; Escape takes the mark
+    away again."""
     before = window.grab()
     keys.press("Right", "Tab", "1", "space", "Return", "Left", "F10", "Escape")
-    time.sleep(0.3)
-    after = window.grab()
-    require(after.data == before.data, "keys changed the idle window")
+    keys.press("F10")
+    bar = window.menu_height * before.width * 3  # the menu bar's bytes come first
+
+    def menu_bar(picture):
+        return picture.data[:bar]
+
+    def table(picture):
+        return picture.data[bar:]
+
+    marked = poll(window, lambda p: menu_bar(p) != menu_bar(before), "the menu bar marked by F10",
+                  timeout=5)
+    require(table(marked) == table(before), "keys changed the idle window")
+    keys.press("Escape")
+    poll(window, lambda p: p.data == before.data, "the idle window as before the keys", timeout=5)
     return before
 
 
-def mouse_shuffle(args, server, executable):
+def mouse_shuffle(args, place):
     """The all-backs picture of a first shuffle started by mouse, in a run
     with no key at all before it."""
-    screen = Screen(args.xprobe, server.display, args.artefacts)
-    with Program(executable, server.display, args.artefacts, name="mouse-reference",
-                 scale=args.scale) as program:
-        window = screen.main_window(args.scale)
+    with launch(args, place, name="mouse-reference", scale=args.scale) as g:
+        screen, window, program = g.screen, g.window, g.program
         window.click_menu(MENU_START)
         program.wait_line("message " + MEMORISE_TEXT, 0, timeout=15)
         box = screen.wait_message_box(window)
@@ -167,11 +175,9 @@ def mouse_shuffle(args, server, executable):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            window = screen.main_window(args.scale)
+    with desktop(args) as place:
+        with launch(args, place, scale=args.scale) as g:
+            screen, window, program = g.screen, g.window, g.program
             keys = Keys(screen, window, program)
             at_rest = idle_untouched_by_keys(screen, window, keys)
             screen.screenshot("idle-after-keys")
@@ -182,7 +188,7 @@ def body(args):
             check_trace(program, guessed)
             window.request_close()
             program.require_clean_exit(5, "on close")
-        reference = mouse_shuffle(args, server, executable)
+        reference = mouse_shuffle(args, place)
         require(keyboard_shuffle.data == reference.data,
                 "the shuffle of a play started by keys differs from one started by mouse")
 

@@ -14,16 +14,10 @@ later find and the start of a second play:
   focused, and Return answers it;
 - with a box open, the exit command still ends the program."""
 
-import os
-import tempfile
-import time
-
-from desktops import Icewm, Openbox
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from managed import Frame, ManagedScreen
-from player import Player
+from harness import Failure, arguments, log, require, run_test, wait_until
+from linux_game import game
+from managed import Frame
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
-from program import Program
 from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS,
                     TABLE_TOP, TARGET_CORNER, most_common)
 
@@ -120,9 +114,10 @@ class BoxChecks:
         # The program has the press once it records it as the window's user
         # time; the box must then hold the keyboard for the window manager
         # and for the X server.
-        wait_for(lambda: screen.user_time(window.id) != taken, "the click reached the program")
-        wait_for(lambda: screen.focused() == box.id and screen.active() == box.id,
-                 "the box back at the keyboard, for the window manager and the X server")
+        wait_until(lambda: screen.user_time(window.id) != taken,
+                   "never: the click reached the program")
+        wait_until(lambda: screen.focused() == box.id and screen.active() == box.id,
+                   "never: the box back at the keyboard, for the window manager and the X server")
         screen.xdotool("key", "Return")
         screen.wait_closed(box)
         program.wait_line(lambda text: True, mark, timeout=5)
@@ -130,14 +125,12 @@ class BoxChecks:
     def back_after_minimise(self, program, box):
         screen = self.screen
         screen.xdotool("windowminimize", "--sync", self.window.id)
-        deadline = time.monotonic() + 5
-        while screen.visible(self.window.id) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        require(not screen.visible(self.window.id), "the window did not minimise")
+        wait_until(lambda: not screen.visible(self.window.id), "the window did not minimise")
         screen.xdotool("windowactivate", "--sync", self.window.id)
-        deadline = time.monotonic() + 5
-        while screen.focused() != box.id and time.monotonic() < deadline:
-            time.sleep(0.05)
+        try:
+            wait_until(lambda: screen.focused() == box.id, "", interval=0.05)
+        except Failure:
+            pass  # told below: whether the box shows, and where the focus is
         require(screen.visible(box.id), "the box is not shown after the window was restored")
         require(screen.focused() == box.id,
                 f"window {screen.focused()} has the focus after the restore, not the box")
@@ -145,13 +138,6 @@ class BoxChecks:
         screen.xdotool("key", "Return")
         screen.wait_closed(box)
         program.wait_line(lambda text: True, mark, timeout=5)
-
-
-def wait_for(condition, what, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        require(time.monotonic() < deadline, f"never: {what}")
-        time.sleep(0.02)
 
 
 def play_with_miss(player, checks):
@@ -189,14 +175,12 @@ def move_low(player):
     screen, window = player.screen, player.window
     frame = screen.frame(window.info)
     screen.xdotool("windowmove", "--sync", window.id, frame.x, SCREEN_HEIGHT - frame.height // 2)
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        moved = [w for w in screen.windows() if w.id == window.id]
-        if moved and moved[0].y != window.info.y:
-            window.info = moved[0]
-            return
-        time.sleep(0.05)
-    raise Failure("the window did not move")
+
+    def moved():
+        return next((w for w in screen.windows() if w.id == window.id and w.y != window.info.y),
+                    None)
+
+    window.info = wait_until(moved, "the window did not move", interval=0.05)
 
 
 def low_window_play(player, checks, mark):
@@ -236,19 +220,13 @@ def exit_with_box_open(player, mark):
 
 
 def body(args):
-    desktop = Icewm if args.wm == "icewm" else Openbox
-    with XServer(SCREEN_WIDTH, SCREEN_HEIGHT) as server, desktop(server.display, args.artefacts), \
-            tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = ManagedScreen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            window = screen.main_window(args.scale)
-            player = Player(screen, window, program)
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            checks = BoxChecks(screen, window)
-            mark = play_with_miss(player, checks)
-            mark = low_window_play(player, checks, mark)
-            exit_with_box_open(player, mark)
+    with game(args, wm=args.wm, size=(SCREEN_WIDTH, SCREEN_HEIGHT), scale=args.scale) as g:
+        player = g.player()
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        checks = BoxChecks(g.screen, g.window)
+        mark = play_with_miss(player, checks)
+        mark = low_window_play(player, checks, mark)
+        exit_with_box_open(player, mark)
 
 
 def extra(parser):

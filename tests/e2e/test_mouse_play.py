@@ -9,14 +9,11 @@ The trace log is a second witness: the place where the screen showed the
 find must be the one that the game's own record of the cards gives, and the
 play's whole trace must be the one the rules give for the clicks made."""
 
-import os
-import tempfile
-
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import Failure, arguments, log, require, run_test
+from linux_game import game
 from play_model import PLAY_OVER_TEXT, check_play, target_place
-from program import Program
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
-                    WHITE, Screen, ok_button_centre, poll)
+                    WHITE, ok_button_centre, poll)
 
 CARDS = 3  # the default card count
 
@@ -158,21 +155,18 @@ def check_trace(program, found_at):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            window = screen.main_window(args.scale)
-            centres = window.menu_entry_centres()
-            deal_and_memorise(screen, window, centres)
-            watch_shuffle(screen, window)
-            target = wait_target(screen, window)
-            found_at = guess_until_find(screen, window, target)
-            log(f"found at Pic{found_at}")
-            check_reveal(screen, window, found_at)
-            check_trace(program, found_at)
-            window.request_close()
-            program.require_clean_exit(5, "on close")
+    with game(args, scale=args.scale) as g:
+        screen, window = g.screen, g.window
+        centres = window.menu_entry_centres()
+        deal_and_memorise(screen, window, centres)
+        watch_shuffle(screen, window)
+        target = wait_target(screen, window)
+        found_at = guess_until_find(screen, window, target)
+        log(f"found at Pic{found_at}")
+        check_reveal(screen, window, found_at)
+        check_trace(g.program, found_at)
+        window.request_close()
+        g.program.require_clean_exit(5, "on close")
 
 
 def extra(parser):

@@ -16,14 +16,12 @@ shows, never on a fixed time."""
 
 import os
 import subprocess
-import tempfile
-import time
 
 from desktops import Weston
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test, wait_until
+from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
-from program import Program
-from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, \
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_TOP, \
     Picture
 
 WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the pointer is outside
@@ -95,16 +93,17 @@ class WestonScreen:
     def wait_table(self, what, where=None, timeout=30.0):
         """The table once it is on the screen at its size (and at where, a
         (left, top), when given)."""
-        deadline = time.monotonic() + timeout
-        found = None
-        while time.monotonic() < deadline:
-            found = self.table()
-            if found and found[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT) and \
-                    (where is None or found[:2] == where):
-                return found
-            time.sleep(0.1)
-        raise Failure(f"{what}: the table is {found}, not {CLIENT_WIDTH} x {CLIENT_HEIGHT}"
-                      + (f" at {where}" if where else ""))
+        found = [None]
+
+        def there():
+            found[0] = self.table()
+            table = found[0]
+            return table if table and table[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT) and \
+                (where is None or table[:2] == where) else None
+
+        return wait_until(there, lambda: f"{what}: the table is {found[0]}, not {CLIENT_WIDTH} x "
+                          f"{CLIENT_HEIGHT}" + (f" at {where}" if where else ""),
+                          timeout, interval=0.1)
 
     def enter(self):
         """Weston's X11 window follows the pointer only once it has entered."""
@@ -239,16 +238,15 @@ def play_once(weston, program, table):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        weston_env = dict(os.environ, DISPLAY=server.display)
+    with desktop(args) as place:
+        weston_env = dict(os.environ, DISPLAY=place.display)
         weston = WestonScreen(weston_env, args.xprobe, args.artefacts)
-        with Weston(server.display, args.artefacts) as compositor, \
-                Program(executable, server.display, args.artefacts,
-                        environment=compositor.environment(),
-                        # Qt's Wayland plugin leaves objects of libwayland-client
-                        # and of itself (unloaded by then) behind at exit.
-                        leak_check=False) as program:
+        with Weston(place.display, args.artefacts) as compositor, \
+                launch(args, place, window=False, environment=compositor.environment(),
+                       # Qt's Wayland plugin leaves objects of libwayland-client
+                       # and of itself (unloaded by then) behind at exit.
+                       leak_check=False) as g:
+            program = g.program
             program.wait_line("prompt hidden", timeout=15)  # the last step of the load
             table = weston.wait_table("after the start")
             weston.screenshot("started")

@@ -14,7 +14,7 @@ import tempfile
 import threading
 import time
 
-from harness import Failure
+from harness import Failure, wait_until
 
 PR_SET_PDEATHSIG = 1
 
@@ -115,14 +115,10 @@ class Browser:
             message["sessionId"] = session
         with self._write_lock:
             os.write(self._commands, json.dumps(message).encode() + b"\0")
-        deadline = time.monotonic() + timeout
         with self._changed:
-            while ident not in self._replies:
-                left = deadline - time.monotonic()
-                if left <= 0 or self._closed:
-                    state = "closed its pipe" if self._closed else f"gave no answer in {timeout} s"
-                    raise Failure(f"{self.name}: {method} {state}")
-                self._changed.wait(min(left, 0.5))
+            wait_until(lambda: ident in self._replies, lambda: f"{self.name}: {method} " + (
+                "closed its pipe" if self._closed else f"gave no answer in {timeout} s"),
+                timeout, changed=self._changed, hopeless=lambda: self._closed)
             reply = self._replies.pop(ident)
         if "error" in reply:
             raise Failure(f"{self.name}: {method} failed: {reply['error']}")
@@ -136,17 +132,16 @@ class Browser:
 
     def wait_for(self, predicate, what, timeout):
         """Waits until predicate() holds, rechecked whenever a message arrives."""
-        deadline = time.monotonic() + timeout
-        with self._changed:
-            while not predicate():
-                left = deadline - time.monotonic()
-                if left <= 0 or self._closed:
-                    raise Failure(f"{self.name}: {what} did not happen in {timeout} s")
-                self._changed.wait(min(left, 0.2))
+        wait_until(predicate, f"{self.name}: {what} did not happen in {timeout} s", timeout,
+                   changed=self._changed, hopeless=lambda: self._closed)
 
     @property
     def lock(self):
         return self._changed
+
+    @property
+    def closed(self):
+        return self._closed
 
     # -- tabs
 
