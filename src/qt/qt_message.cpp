@@ -100,6 +100,10 @@ class GameMessageBox final : public QMessageBox {
         QMessageBox::showEvent(event);
         NameIconAfterTitle(*this);
         Place();
+        // Qt asks for the keyboard on showing a modal box only; where no
+        // window manager hands it to a new window, this box would never
+        // have it. Asked before the box is mapped, Qt asks once it is.
+        activateWindow();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
         QTimer::singleShot(0, this, [this] { PlaceIfFramedOtherwise(); });
@@ -118,6 +122,16 @@ class GameMessageBox final : public QMessageBox {
             qCDebug(lcTrace) << "box shown";
         }
         return QMessageBox::event(event);
+    }
+
+    // Where no window manager hands the keyboard back to the owner of a
+    // closed box, the box does. Qt takes the box's activation back as it
+    // hides it, before this event; the platform's focus still is the box's.
+    void hideEvent(QHideEvent* event) override {
+        if (owner_ != nullptr && QGuiApplication::focusWindow() == windowHandle()) {
+            owner_->window()->activateWindow();
+        }
+        QMessageBox::hideEvent(event);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
