@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A whole series played by keys alone, with no mouse event at all: F10 and
-the arrows choose the fast speed, F2 starts, Return answers every message,
+"""A whole series played by keys alone on an X server with no window
+manager, with no click at all (the pointer only moved off the window first):
+F10 and the arrows choose the fast speed, F2 starts, Return answers every
+message (each box takes the keyboard and gives it back by itself),
 the digit of the target's place guesses it, and one play is guessed with
 the focus ring, walked by the Right key and confirmed with Space. Every
 guess finds the target at the first try, so the series ends as a mouse
