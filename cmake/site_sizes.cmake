@@ -31,7 +31,7 @@ endfunction()
 
 set(lines "| file | bytes | gzip'ed |\n|---|---:|---:|\n")
 foreach(row
-    "index.html" "layout.css" "porukamin.css" "menu_bar.js" "page.js"
+    "index.html" "layout.css" "porukamin.css" "menu_bar.js" "page.js" "announce.js"
     "porukamin.js" "porukamin.wasm" "art/*.svg" "k0*.wav")
   file(GLOB files ${SITE}/${row})
   if(NOT files)
