@@ -306,20 +306,20 @@ class WindowMessagePanel final : public QFrame {
     }
 
   private:
-    // Where a box would stand if the window were the whole screen, with a
-    // gap around the panel: below the cards and clear of the target and the
-    // prompt where it fits there; otherwise as low as the window lets it
-    // stand.
+    // Where a box would stand if the window were the whole screen, a gap
+    // away from the parts it leaves in sight: below the cards and clear of
+    // the target and the prompt where it fits there; otherwise as low as the
+    // window lets it stand.
     void Place() {
         const QWidget& owner = *parentWidget();
         const QSize wanted = sizeHint().boundedTo(owner.size());
         const QMargins gap(kPanelGap, kPanelGap, kPanelGap, kPanelGap);
+        const auto kept = [&gap](const QRect& part) { return FromQRect(part.marginsAdded(gap)); };
         const Rect window = FromQRect(owner.rect());
-        const MessageRoom room{window, window, FromQRect(in_sight_.cards),
-                               FromQRect(in_sight_.target), FromQRect(in_sight_.prompt)};
-        const QSize frame = wanted.grownBy(gap).boundedTo(owner.size());
-        const Point corner = MessageBoxCorner({frame.width(), frame.height()}, room);
-        setGeometry(QRect(QPoint(corner.x, corner.y), frame).marginsRemoved(gap));
+        const MessageRoom room{window, window, kept(in_sight_.cards), kept(in_sight_.target),
+                               kept(in_sight_.prompt)};
+        const Point corner = MessageBoxCorner({wanted.width(), wanted.height()}, room);
+        setGeometry(QRect(QPoint(corner.x, corner.y), wanted));
     }
 
     void Close() {
