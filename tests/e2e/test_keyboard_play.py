@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A whole series played by keys alone, with no mouse event at all: F10 and
-the arrows choose the fast speed, F2 starts, Return answers every message,
+"""A whole series played by keys alone on an X server with no window
+manager, with no click at all (the pointer only moved off the window first):
+F10 and the arrows choose the fast speed, F2 starts, Return answers every
+message (each box takes the keyboard and gives it back by itself),
 the digit of the target's place guesses it, and one play is guessed with
 the focus ring, walked by the Right key and confirmed with Space. Every
 guess finds the target at the first try, so the series ends as a mouse
@@ -27,23 +29,33 @@ RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its 
 
 
 class Keys:
-    """Keys to the game window and its message boxes, each window given the
-    keyboard focus first (there is no window manager to give it)."""
+    """Keys as a player types them on an X server with no window manager:
+    the game window is given the keyboard focus once, before the first key
+    (there is nothing else to give it); then every key goes to whatever has
+    the keyboard. A message box takes it by itself, as a modal box does, and
+    gives it back to the window as it closes. The pointer stays off the
+    window: where nothing has the keyboard, X gives the keys to the window
+    under the pointer."""
 
     def __init__(self, screen, window, program):
         self.screen = screen
         self.window = window
         self.program = program
+        self.given = False
+        screen.xdotool("mousemove", "--sync", 0, 0)
 
     def press(self, *keys):
-        self.screen.keys(self.window.id, *keys)
+        if not self.given:
+            self.given = self.screen.xdotool("windowfocus", "--sync", self.window.id)
+        self.screen.xdotool("key", "--delay", "15", *keys)
 
     def answer(self, wanted, start):
         """Waits for the message wanted in the trace and closes its box with
         Return; returns the index of the message line."""
         index = self.program.wait_line("message " + wanted, start, timeout=20)
         box = self.screen.wait_message_box(self.window)
-        self.screen.keys(box.id, "Return")
+        self.program.wait_line("box shown", index, timeout=10)
+        self.screen.xdotool("key", "Return")  # to whatever has the keyboard
         self.screen.wait_closed(box)
         return index
 

@@ -6,6 +6,9 @@ later find and the start of a second play:
 - every box leaves the card row, the target place and the prompt in sight
   and lies wholly on the screen (icewm's taskbar leaves less of it), also
   for a window moved so low that nothing fits below it;
+- all boxes of a play stand in one spot, whatever the lines of their
+  texts: they share their centre across, and each spans the first box's
+  middle row;
 - every box shows its whole title: openbox cuts a title that has no room,
   so the title's ink in each box's title bar must span as far as in the
   memorise box's, which is wide for its text;
@@ -78,8 +81,9 @@ class BoxChecks:
         self.screen = screen
         self.window = window
         self.reference_title = None
+        self.first_of_play = None
 
-    def check(self, box, label):
+    def check(self, box, label, first_of_play=False):
         """The box's place and its title."""
         screen, window = self.screen, self.window
         frame = screen.frame(box)
@@ -90,6 +94,13 @@ class BoxChecks:
         require(frame.inside(area), f"{label}: the box {frame} is not wholly in the work area {area}")
         for name, part in parts.items():
             require(not frame.intersects(part), f"{label}: the box {frame} covers the {name} {part}")
+        if first_of_play:
+            self.first_of_play = frame
+        first = self.first_of_play
+        # Across, off by a pixel at most where the widths' halves round apart.
+        require(abs((frame.x + frame.right) - (first.x + first.right)) <= 2 and
+                frame.y <= (first.y + first.bottom) // 2 < frame.bottom,
+                f"{label}: the box {frame} stands elsewhere than the first box of the play {first}")
         picture = screen.grab("root")
         title = title_ink_span(picture, frame, box.y)
         if self.reference_title is None:
@@ -145,7 +156,7 @@ def play_with_miss(player, checks):
     start = player.start()
     program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
     box = screen.wait_message_box(window)
-    checks.check(box, "memorise")
+    checks.check(box, "memorise", first_of_play=True)
     checks.keeps_keyboard_after_click(program, box)
     prompt = program.wait_line("prompt shown", start, timeout=60)
     place = target_place(program.lines()[start:prompt + 1])
@@ -190,7 +201,7 @@ def low_window_play(player, checks, mark):
     screen, window, program = player.screen, player.window, player.program
     program.wait_line("message " + MEMORISE_TEXT, mark, timeout=15)
     box = screen.wait_message_box(window)
-    checks.check(box, "memorise-low-window")
+    checks.check(box, "memorise-low-window", first_of_play=True)
     # openbox lets the window's panels leave the screen; icewm keeps the
     # window in the area above its taskbar, where the box still fits over
     # the panels.

@@ -21,8 +21,8 @@ from desktops import Weston
 from harness import arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
-from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_TOP, \
-    Picture
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, \
+    TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, TARGET_CORNER, Picture
 
 WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the pointer is outside
 
@@ -177,17 +177,45 @@ def at(table, offset):
     return table[0] + offset[0], table[1] + offset[1]
 
 
+def message_panel(picture, title):
+    """The whole message panel (left, top, right, bottom, its frame line
+    included) around its title strip: the strip lies inside the line and a
+    margin of one pixel each, and below the strip the panel's ground runs
+    down to the line."""
+    left, top, right, bottom = title
+    x, y = left + 2, bottom + 1
+    ground = picture.at(x, y)
+    while y + 1 < picture.height and picture.at(x, y + 1) == ground:
+        y += 1
+    return left - 2, top - 2, right + 2, y + 1
+
+
+def meet(a, b):
+    """Whether two rectangles (left, top, right, bottom, inclusive) share a pixel."""
+    return a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]
+
+
 def check_message_in_window(weston, table, what):
-    """The message is drawn inside the window, below the card row."""
-    found = weston.region(MESSAGE_TITLE)
+    """The message is drawn inside the window, below the card row, and
+    covers neither the target place (its frame included) nor the prompt's
+    place."""
+    picture = weston.grab()
+    found = weston.region(MESSAGE_TITLE, picture)
     require(found is not None, f"{what}: no message on the screen")
-    left, top, right, bottom = found
+    panel = message_panel(picture, found)
+    left, top, right, bottom = panel
     card_row_bottom = table[1] + TABLE_TOP + PLACE_HEIGHT
     require(table[0] <= left and right < table[0] + table[2] and bottom < table[1] + table[3],
-            f"{what}: the message's title {found} is not inside the table {table}")
+            f"{what}: the message {panel} is not inside the table {table}")
     require(top >= card_row_bottom,
-            f"{what}: the message's title {found} covers the cards (their row ends at "
+            f"{what}: the message {panel} covers the cards (their row ends at "
             f"{card_row_bottom})")
+    for name, (x, y, width, height) in [("target place", (*TARGET_CORNER, PLACE_WIDTH,
+                                                          PLACE_HEIGHT)),
+                                        ("prompt's place", PROMPT_RECT)]:
+        part = (table[0] + x, table[1] + y, table[0] + x + width - 1, table[1] + y + height - 1)
+        require(not meet(panel, part), f"{what}: the message {panel} covers the {name} {part}")
+    log(f"{what}: the message at {panel}, clear of the cards, the target and the prompt")
 
 
 def answer(weston, program, text, after):
