@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/version_record.h"
+#include "game/texts.h"
 #include "shared/message_placement.h"
 #include "windows/control_ids.h"
 #include "windows/label_fonts.h"
@@ -28,6 +28,9 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 26;
 constexpr int kMinimumTextWidth = 160;
 
+// TRANSLATORS: (button-ok) The button that closes a message box.
+constexpr std::string_view kOk = N_("OK");
+
 HWND g_open_box = nullptr;
 
 class MessageWindow;
@@ -42,12 +45,12 @@ Rect FromRECT(const RECT& r) {
 
 class MessageWindow final : public PendingWait {
   public:
-    MessageWindow(HWND owner, const KeptInSight& in_sight, std::string_view text,
-                  Frontend::Resume resume)
+    MessageWindow(HWND owner, const KeptInSight& in_sight, const Catalog& texts,
+                  std::string_view text, Frontend::Resume resume)
         : resume_(std::move(resume)) {
         const UINT dpi = GetDpiForWindow(owner);
         font_.Reset(CreateMessageFont(dpi));
-        const std::wstring title = Wide(ProgramVersion().FileDescription);
+        const std::wstring title = Wide(texts.Text(texts::kProgramName));
         box_ = CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, 0, 0, 0, 0, owner,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
         if (box_ == nullptr) {
@@ -62,9 +65,10 @@ class MessageWindow final : public PendingWait {
                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, box_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kMessageText)),
                                 nullptr, nullptr);
-        button_ = CreateWindowExW(
-            0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
-            box_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+        button_ =
+            CreateWindowExW(0, L"BUTTON", Wide(texts.Text(kOk)).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, box_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
         SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         Arrange(owner, in_sight, wide, dpi);
@@ -244,8 +248,9 @@ bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take)
 }
 
 std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
-                                         std::string_view text, Frontend::Resume resume) {
-    return std::make_unique<MessageWindow>(owner, in_sight, text, std::move(resume));
+                                         const Catalog& texts, std::string_view text,
+                                         Frontend::Resume resume) {
+    return std::make_unique<MessageWindow>(owner, in_sight, texts, text, std::move(resume));
 }
 
 }  // namespace porukamin::win

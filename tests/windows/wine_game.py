@@ -13,7 +13,7 @@ from desktops import Icewm, Openbox
 from harness import XServer, copy_program, require
 from program import Program
 from win_screen import Input, WinePlayer, WinProbe
-from wine import WineSession
+from wine import LOCALES, WineSession
 
 EXE = "porukamin.exe"
 CUES = [f"k0{i}.wav" for i in range(5)]
@@ -24,6 +24,8 @@ def arguments(extra=None):
     def more(parser):
         parser.add_argument("--probe", required=True, help="win_probe.exe")
         parser.add_argument("--prefix", required=True, help="the build's Wine prefix")
+        parser.add_argument("--language", choices=sorted(LOCALES), default="ja",
+                            help="the Windows user's language (Japanese unless asked)")
         if extra:
             extra(parser)
     return harness.arguments(more)
@@ -53,7 +55,8 @@ def desktop(args, dpi=None, openbox=False, wm=None):
         server = stack.enter_context(XServer())
         if wm:
             stack.enter_context(WINDOW_MANAGERS[wm](server.display, args.artefacts))
-        session = stack.enter_context(WineSession(args.prefix, server.display, dpi=dpi))
+        session = stack.enter_context(
+            WineSession(args.prefix, server.display, dpi=dpi, language=args.language))
         yield server, session
 
 
