@@ -10,6 +10,7 @@ import re
 import subprocess
 import time
 
+import catalogs
 from harness import Failure, require
 from player import Player
 from screen import MENU_START
@@ -172,7 +173,9 @@ class WinProbe:
 
     def _start(self):
         errors = open(self.log_path, "ab") if self.log_path else subprocess.DEVNULL
-        self.process = subprocess.Popen(["wine", self.probe_exe, "serve"], env=self.session.env,
+        title = catalogs.texts(self.session.language)["program-name"]
+        self.process = subprocess.Popen(["wine", self.probe_exe, "serve", title],
+                                        env=self.session.env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=errors)
         if self.log_path:
