@@ -3,8 +3,8 @@
 # - a portable .zip: one folder with porukamin.exe, its five cues, the
 #   README and the licence; it runs where it is unpacked;
 # - an installer (NSIS): a per-user install under
-#   %LOCALAPPDATA%\Programs\ﾎﾟﾙｶﾐﾝ that needs no administrator, with a
-#   Start-menu entry, an entry in the installed programs (HKCU only) and an
+#   %LOCALAPPDATA%\Programs\ﾎﾟﾙｶﾐﾝ (Porukamin in English) that needs no
+#   administrator, with a Start-menu entry, an entry in the installed programs (HKCU only) and an
 #   uninstaller that takes all of it away again; both speak Japanese or
 #   English by the user's display language.
 #
