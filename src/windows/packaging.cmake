@@ -4,9 +4,9 @@
 #   README and the licence; it runs where it is unpacked;
 # - an installer (NSIS): a per-user install under
 #   %LOCALAPPDATA%\Programs\ﾎﾟﾙｶﾐﾝ (Porukamin in English) that needs no
-#   administrator, with a Start-menu entry, an entry in the installed programs (HKCU only) and an
-#   uninstaller that takes all of it away again; both speak Japanese or
-#   English by the user's display language.
+#   administrator, with a Start-menu entry, an entry in the installed
+#   programs (HKCU only) and an uninstaller that takes all of it away again;
+#   both speak Japanese or English by the user's display language.
 #
 # NSIS rather than an MSI from wixl: CPack has an NSIS generator and no
 # wixl one, so one `cpack` makes both packages from the same install rules
