@@ -9,27 +9,20 @@
 #include "windows/control_ids.h"
 #include "windows/label_fonts.h"
 #include "windows/late_libraries.h"
+#include "windows/message_metrics.h"
 #include "windows/wide_text.h"
 
 namespace porukamin::win {
 
 namespace {
 
+using namespace message_metrics;
+
 constexpr wchar_t kClassName[] = L"PorukaminMessage";
 constexpr UINT kAnswered = WM_APP + 1;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-// In pixels at 96 dots per inch.
-constexpr int kMargin = 12;
-constexpr int kTextIndent = 24;
-constexpr int kButtonWidth = 88;
-constexpr int kButtonHeight = 26;
-constexpr int kMinimumTextWidth = 160;
-
-// TRANSLATORS: (button-ok) The button that closes a message box.
-constexpr std::string_view kOk = N_("OK");
 
 HWND g_open_box = nullptr;
 

@@ -9,7 +9,8 @@
 //   entries stand on one row, as the Japanese ones do;
 // - each message box's lines, in the box's font: a box sizes itself to its
 //   text, so no box may be wider than the widest one the Japanese game
-//   shows (the version), and each keeps the Japanese line count.
+//   shows (the version), and each keeps the Japanese line count; the box's
+//   button caption fits inside the button's edges.
 //
 // One line for every text measured ("ok" or "FAIL", the language, what, the
 // text's size and its room); the exit status is 1 when a text does not fit.
@@ -31,6 +32,7 @@
 #include "windows/control_ids.h"
 #include "windows/label_fonts.h"
 #include "windows/menu_bar.h"
+#include "windows/message_metrics.h"
 #include "windows/table_layout.h"
 #include "windows/wide_text.h"
 
@@ -172,6 +174,13 @@ void CheckMessages(HDC dc, const Catalog& catalog, UINT dpi) {
         Report(size.cx <= widest && size.cy == japanese.cy, catalog.Language(), "message",
                first_line, size, {widest, japanese.cy});
     }
+    namespace box = message_metrics;
+    const auto px = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+    const std::string ok = catalog.Text(box::kOk);
+    const SIZE size = LineExtent(dc, font.get(), Wide(ok));
+    const SIZE room{px(box::kButtonWidth) - 2 * px(box::kButtonEdge),
+                    px(box::kButtonHeight) - 2 * px(box::kButtonEdge)};
+    Report(size.cx <= room.cx && size.cy <= room.cy, catalog.Language(), "button", ok, size, room);
 }
 
 }  // namespace
