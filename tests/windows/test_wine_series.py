@@ -55,6 +55,7 @@ class Words:
     def __init__(self, language):
         t = catalogs.texts(language)
         self.t = t
+        self.language = language
         self.menu = [t[f"menu-{m}"] for m in ("start", "exit", "faces", "cards", "speed", "help")]
         # The items have no tags of their own: their source texts, through
         # the catalog.
@@ -94,6 +95,24 @@ WORDS = Words(catalogs.OWN_LANGUAGE)
 
 # ---------------------------------------------------------------------------
 # What the screen must show
+
+
+JAPANESE = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+
+
+def check_no_japanese(snapshot):
+    """In another language than Japanese, no text of any of the game's
+    windows (their children, menus and submenus) holds a Japanese character."""
+    if WORDS.language == catalogs.OWN_LANGUAGE:
+        return
+    texts = []
+    for window in snapshot.windows():
+        texts += [c["text"] for c in window["children"]]
+        menu = window.get("menu")
+        for entry in menu if isinstance(menu, list) else []:
+            texts += [entry["caption"], *(i["caption"] for i in entry.get("items") or [])]
+    japanese = [t for t in texts if JAPANESE.search(t)]
+    require(texts and not japanese, f"Japanese texts in {WORDS.language}: {japanese}")
 
 
 def check_menu(view, checked, series_running):
@@ -146,7 +165,9 @@ def check_places(view, names, target_name):
 
 
 def check_idle(game, checked):
-    view = game.probe.snapshot().game()
+    snapshot = game.probe.snapshot()
+    check_no_japanese(snapshot)
+    view = snapshot.game()
     width, height = view.client_size()
     require((width, height) == (417, 266), f"the client area is {width} × {height}")
     check_menu(view, checked, series_running=False)
@@ -208,7 +229,9 @@ class Series:
                 continue
             tried.add(k)
             line = self.program.wait_line(lambda t: t.startswith("message "), mark, timeout=10)
-            view = self.game.probe.snapshot().game()
+            snapshot = self.game.probe.snapshot()
+            check_no_japanese(snapshot)
+            view = snapshot.game()
             require(view.place_text(k) == WORDS.place(k, WORDS.number(slots[k])),
                     f"Pic{k} after its guess is named {view.place_text(k)!r}")
             self.player.answer_box()
