@@ -16,6 +16,9 @@ set(PORUKAMIN_RECORD_STRINGS FileDescription ProductName LegalCopyright Comments
 foreach(_field IN LISTS PORUKAMIN_RECORD_STRINGS ITEMS Major Minor Revision)
   string(JSON PORUKAMIN_RECORD_${_field} GET "${_porukamin_record}" ${_field})
 endforeach()
+# The Comments in English, for the English block of the Windows version
+# resource; the program itself has no use for it.
+string(JSON PORUKAMIN_RECORD_EnglishComments GET "${_porukamin_record}" EnglishComments)
 set(PORUKAMIN_VERSION
     ${PORUKAMIN_RECORD_Major}.${PORUKAMIN_RECORD_Minor}.${PORUKAMIN_RECORD_Revision})
 

@@ -93,6 +93,9 @@ constexpr std::string_view SettingsItem(SettingsMenu menu, int index) {
 // The items of the help menu.
 // TRANSLATORS: (item-how-to-play) The help menu's item that shows how to play.
 inline constexpr std::string_view kHowToPlay = N_("ｹﾞｰﾑ遊び方");
+// TRANSLATORS: (button-ok) The button that closes a message box.
+inline constexpr std::string_view kOk = N_("OK");
+
 // TRANSLATORS: (item-version) The help menu's item that shows the version.
 inline constexpr std::string_view kVersion = N_("ﾊﾞｰｼﾞｮﾝ情報");
 

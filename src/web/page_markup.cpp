@@ -266,7 +266,7 @@ std::vector<PageText> PageTexts(const Catalog& catalog) {
         }
     }
     out.push_back({"message-title", "", title});
-    out.push_back({"message-ok", "", std::string(page_texts::kOk)});
+    out.push_back({"message-ok", "", text(captions::kOk)});
     out.push_back({"ended-text", "", text(page_texts::kEnded)});
     out.push_back({"restart", "", text(page_texts::kRestart)});
     out.push_back({"needs-server-text", "", text(page_texts::kNeedsServer)});

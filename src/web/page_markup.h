@@ -33,7 +33,6 @@ inline constexpr std::string_view kNeedsServer =
 inline constexpr std::string_view kNeedsScript =
     // TRANSLATORS: (page-needs-script) Shown by a browser that runs no script.
     N_("このゲームを遊ぶには JavaScript と WebAssembly が必要です。");
-inline constexpr std::string_view kOk = "OK";
 }  // namespace page_texts
 
 // A text of the page's markup in the player's language: an element's text,

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "game/version_record.h"
+#include "game/texts.h"
+#include "shared/builtin_catalogs.h"
 #include "shared/midend.h"
 #include "windows/announcer.h"
 #include "windows/control_ids.h"
@@ -14,6 +15,7 @@
 #include "windows/pause_timers.h"
 #include "windows/table_layout.h"
 #include "windows/trace_log.h"
+#include "windows/ui_languages.h"
 #include "windows/wide_text.h"
 #include "windows/window_frontend.h"
 
@@ -34,7 +36,11 @@ constexpr UINT_PTR kModalLoopTimer = 1;
 }  // namespace
 
 GameWindow::GameWindow(HINSTANCE instance, PauseTimers& timers, CueSound& sound)
-    : instance_(instance), timers_(timers), sound_(sound) {}
+    : instance_(instance),
+      timers_(timers),
+      sound_(sound),
+      catalog_(BuiltinCatalogFor(UserUiLanguages())),
+      table_(*catalog_) {}
 
 GameWindow::~GameWindow() {
     gate_.reset();
@@ -59,23 +65,24 @@ void GameWindow::RegisterClasses() const {
 
 bool GameWindow::Create() {
     RegisterClasses();
-    const std::wstring title = Wide(ProgramVersion().FileDescription);
+    const std::wstring title = Wide(catalog_->Text(texts::kProgramName));
     // Made where it goes at the system's density, which is the screen's:
     // placing it afterwards costs a round of the window system each time.
     const TableScale expected(GetDpiForSystem());
     const RECT frame = PlacedFrame(expected, OuterSize(expected));
-    window_ = CreateWindowExW(kGameWindowExStyle, kWindowClass, title.c_str(), kGameWindowStyle,
-                              frame.left, frame.top, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, BuildMenuBar(), instance_, this);
+    window_ =
+        CreateWindowExW(kGameWindowExStyle, kWindowClass, title.c_str(), kGameWindowStyle,
+                        frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                        nullptr, BuildMenuBar(*catalog_), instance_, this);
     if (window_ == nullptr) {
         return false;
     }
     table_.Create(window_, GetDpiForWindow(window_));
-    frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_);
+    frontend_ = std::make_unique<WindowFrontend>(table_, timers_, sound_, *catalog_);
     announcer_ = std::make_unique<WindowAnnouncer>(
         window_, [this] { return table_.AccessibilityToolSeen(); });
     midend_ = std::make_unique<Midend>(
-        *frontend_, [this] { Changed(); }, TraceSink(), announcer_.get());
+        *frontend_, [this] { Changed(); }, TraceSink(), announcer_.get(), *catalog_);
     gate_ = std::make_unique<InputGate>(*midend_, window_);
     PlaceOnScreen(window_, table_.Scale());
     midend_->Load();

@@ -13,6 +13,7 @@
 #include "windows/table_view.h"
 
 namespace porukamin {
+class Catalog;
 class Midend;
 }  // namespace porukamin
 
@@ -60,7 +61,9 @@ class GameWindow {
     bool boxes_prepared_ = false;
 
     // Each goes before what it serves: the midend's game holds waits of the
-    // front end, which draws on the table.
+    // front end, which draws on the table; all of them speak the catalog's
+    // language, the first of the user's display languages the game has.
+    std::unique_ptr<Catalog> catalog_;
     TableView table_;
     std::unique_ptr<WindowFrontend> frontend_;
     std::unique_ptr<WindowAnnouncer> announcer_;

@@ -14,33 +14,34 @@ namespace {
 constexpr std::array<SettingsMenu, 3> kSettingsMenus = {
     SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed};
 
-std::wstring Caption(Menu menu) {
-    return Wide(captions::kMenus[static_cast<std::size_t>(menu)]);
+std::wstring Caption(const Catalog& texts, Menu menu) {
+    return Wide(texts.Text(captions::kMenus[static_cast<std::size_t>(menu)]));
 }
 
-void AddPopup(HMENU bar, Menu which, SettingsMenu items) {
+void AddPopup(HMENU bar, const Catalog& texts, Menu which, SettingsMenu items) {
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < ItemCount(items); ++i) {
         AppendMenuW(popup, MF_STRING | (i == 0 ? MF_CHECKED : MF_UNCHECKED),
                     static_cast<UINT_PTR>(ids::Of(items, i)),
-                    Wide(captions::SettingsItem(items, i)).c_str());
+                    Wide(texts.Text(captions::SettingsItem(items, i))).c_str());
     }
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Caption(which).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Caption(texts, which).c_str());
 }
 
 }  // namespace
 
-HMENU BuildMenuBar() {
+HMENU BuildMenuBar(const Catalog& texts) {
     HMENU bar = CreateMenu();
-    AppendMenuW(bar, MF_STRING, ids::kNewGameCommand, Caption(Menu::Start).c_str());
-    AppendMenuW(bar, MF_STRING, ids::kQuitCommand, Caption(Menu::Exit).c_str());
-    AddPopup(bar, Menu::FaceSet, SettingsMenu::Faces);
-    AddPopup(bar, Menu::CardCount, SettingsMenu::CardCount);
-    AddPopup(bar, Menu::Speed, SettingsMenu::Speed);
+    AppendMenuW(bar, MF_STRING, ids::kNewGameCommand, Caption(texts, Menu::Start).c_str());
+    AppendMenuW(bar, MF_STRING, ids::kQuitCommand, Caption(texts, Menu::Exit).c_str());
+    AddPopup(bar, texts, Menu::FaceSet, SettingsMenu::Faces);
+    AddPopup(bar, texts, Menu::CardCount, SettingsMenu::CardCount);
+    AddPopup(bar, texts, Menu::Speed, SettingsMenu::Speed);
     HMENU help = CreatePopupMenu();
-    AppendMenuW(help, MF_STRING, ids::kHowToPlay, Wide(captions::kHowToPlay).c_str());
-    AppendMenuW(help, MF_STRING, ids::kVersion, Wide(captions::kVersion).c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Caption(Menu::Help).c_str());
+    AppendMenuW(help, MF_STRING, ids::kHowToPlay, Wide(texts.Text(captions::kHowToPlay)).c_str());
+    AppendMenuW(help, MF_STRING, ids::kVersion, Wide(texts.Text(captions::kVersion)).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help),
+                Caption(texts, Menu::Help).c_str());
     return bar;
 }
 

@@ -8,15 +8,16 @@
 
 #include <optional>
 
+#include "game/catalog.h"
 #include "game/looks.h"
 #include "shared/midend.h"
 
 namespace porukamin::win {
 
 // The bar as the program starts: every entry enabled, the first item of
-// each settings menu marked. No caption holds a '&', so no entry has an
-// access key; none has a shortcut either.
-HMENU BuildMenuBar();
+// each settings menu marked, its captions in the catalog's language. No caption holds a '&', so no
+// entry has an access key; none has a shortcut either.
+HMENU BuildMenuBar(const Catalog& texts);
 
 // The command of a menu item's number, if it is one.
 std::optional<MenuCommand> CommandOf(int id);

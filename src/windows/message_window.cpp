@@ -4,29 +4,26 @@
 #include <string>
 #include <utility>
 
-#include "game/version_record.h"
+#include "game/texts.h"
 #include "shared/message_placement.h"
+#include "shared/place_names.h"
 #include "windows/control_ids.h"
 #include "windows/label_fonts.h"
 #include "windows/late_libraries.h"
+#include "windows/message_metrics.h"
 #include "windows/wide_text.h"
 
 namespace porukamin::win {
 
 namespace {
 
+using namespace message_metrics;
+
 constexpr wchar_t kClassName[] = L"PorukaminMessage";
 constexpr UINT kAnswered = WM_APP + 1;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-// In pixels at 96 dots per inch.
-constexpr int kMargin = 12;
-constexpr int kTextIndent = 24;
-constexpr int kButtonWidth = 88;
-constexpr int kButtonHeight = 26;
-constexpr int kMinimumTextWidth = 160;
 
 HWND g_open_box = nullptr;
 
@@ -42,12 +39,12 @@ Rect FromRECT(const RECT& r) {
 
 class MessageWindow final : public PendingWait {
   public:
-    MessageWindow(HWND owner, const KeptInSight& in_sight, std::string_view text,
-                  Frontend::Resume resume)
+    MessageWindow(HWND owner, const KeptInSight& in_sight, const Catalog& texts,
+                  std::string_view text, Frontend::Resume resume)
         : resume_(std::move(resume)) {
         const UINT dpi = GetDpiForWindow(owner);
         font_.Reset(CreateMessageFont(dpi));
-        const std::wstring title = Wide(ProgramVersion().FileDescription);
+        const std::wstring title = Wide(texts.Text(texts::kProgramName));
         box_ = CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, 0, 0, 0, 0, owner,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
         if (box_ == nullptr) {
@@ -62,9 +59,10 @@ class MessageWindow final : public PendingWait {
                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, box_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kMessageText)),
                                 nullptr, nullptr);
-        button_ = CreateWindowExW(
-            0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
-            box_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+        button_ =
+            CreateWindowExW(0, L"BUTTON", Wide(texts.Text(captions::kOk)).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, box_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
         SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         Arrange(owner, in_sight, wide, dpi);
@@ -244,8 +242,9 @@ bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take)
 }
 
 std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
-                                         std::string_view text, Frontend::Resume resume) {
-    return std::make_unique<MessageWindow>(owner, in_sight, text, std::move(resume));
+                                         const Catalog& texts, std::string_view text,
+                                         Frontend::Resume resume) {
+    return std::make_unique<MessageWindow>(owner, in_sight, texts, text, std::move(resume));
 }
 
 }  // namespace porukamin::win

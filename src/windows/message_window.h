@@ -1,7 +1,7 @@
 #pragma once
 
 // A message of the game in the program's own box: a top-level window owned
-// by the game window, titled with the game's name, its text in a static
+// by the game window, titled with the game's name in the player's language, its text in a static
 // child (line breaks as written) and one OK button, the default, so that
 // Return closes it (Escape and the close box too).
 //
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/catalog.h"
 #include "game/frontend.h"
 
 namespace porukamin::win {
@@ -47,7 +48,9 @@ struct KeptInSight {
 // Shows the box beside owner or over its lower part, never over what is kept
 // in sight, and calls resume once, from the message loop, after the player
 // closed it. Destroying the result closes the box without calling resume.
+// Its title and button come from texts.
 std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,
-                                         std::string_view text, Frontend::Resume resume);
+                                         const Catalog& texts, std::string_view text,
+                                         Frontend::Resume resume);
 
 }  // namespace porukamin::win

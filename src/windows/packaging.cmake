@@ -3,9 +3,10 @@
 # - a portable .zip: one folder with porukamin.exe, its five cues, the
 #   README and the licence; it runs where it is unpacked;
 # - an installer (NSIS): a per-user install under
-#   %LOCALAPPDATA%\Programs\ﾎﾟﾙｶﾐﾝ that needs no administrator, with a
-#   Start-menu entry, an entry in the installed programs (HKCU only) and an
-#   uninstaller that takes all of it away again.
+#   %LOCALAPPDATA%\Programs\ﾎﾟﾙｶﾐﾝ (Porukamin in English) that needs no
+#   administrator, with a Start-menu entry, an entry in the installed
+#   programs (HKCU only) and an uninstaller that takes all of it away again;
+#   both speak Japanese or English by the user's display language.
 #
 # NSIS rather than an MSI from wixl: CPack has an NSIS generator and no
 # wixl one, so one `cpack` makes both packages from the same install rules
@@ -52,6 +53,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/installer/per_generator.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/installer)
 set(CPACK_NSIS_PACKAGE_NAME "${PORUKAMIN_RECORD_FileDescription}")
 set(CPACK_NSIS_DISPLAY_NAME "${PORUKAMIN_RECORD_FileDescription}")
+# The English name, from the English catalog (CMakeLists.txt reads it).
+set(CPACK_PORUKAMIN_ENGLISH_NAME "${PORUKAMIN_ENGLISH_NAME}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PORUKAMIN_RECORD_FileDescription}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Porukamin)
 set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_BINARY_DIR}/porukamin.ico)

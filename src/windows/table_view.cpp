@@ -51,11 +51,12 @@ std::string_view FirstText(int label_id) {
 
 }  // namespace
 
-TableView::TableView() {
+TableView::TableView(const Catalog& catalog) : catalog_(catalog) {
     looks_.fill(Stock::EmptyTablePlace);
     looks_[static_cast<std::size_t>(Place::Target)] = Stock::EmptyTarget;
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-        texts_[i] = Wide(FirstText(kLabelIds[i]));
+        const std::string_view first = FirstText(kLabelIds[i]);
+        texts_[i] = first.empty() ? std::wstring() : Wide(catalog_.Text(first));
     }
 }
 
@@ -100,7 +101,7 @@ void TableView::MakeControls() {
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const auto place = static_cast<Place>(i);
         places_[i] = AddControl(Control::Place, ids::Of(place),
-                                Wide(PlaceAccessibleName(SourceTexts(), place, looks_[i])), true,
+                                Wide(PlaceAccessibleName(catalog_, place, looks_[i])), true,
                                 scale_.Place(static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
@@ -161,9 +162,9 @@ void TableView::AccessibilityAsked() {
     late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     StartPlaceAnnotations();
     for (std::size_t i = 0; i < places_.size(); ++i) {
-        NamePlace(places_[i], PlaceAccessibleName(SourceTexts(), static_cast<Place>(i), looks_[i]));
+        NamePlace(places_[i], PlaceAccessibleName(catalog_, static_cast<Place>(i), looks_[i]));
         if (i > 0) {
-            DescribePlace(places_[i], PlaceKeyHint(SourceTexts(), static_cast<int>(i)));
+            DescribePlace(places_[i], PlaceKeyHint(catalog_, static_cast<int>(i)));
         }
     }
 }
@@ -174,7 +175,7 @@ void TableView::ShowPicture(Place place, Stock look) {
     LoadDeferred();
     const auto i = static_cast<std::size_t>(place);
     looks_[i] = look;
-    const std::string name = PlaceAccessibleName(SourceTexts(), place, look);
+    const std::string name = PlaceAccessibleName(catalog_, place, look);
     SetWindowTextW(places_[i], Wide(name).c_str());
     NamePlace(places_[i], name);
     InvalidateRect(places_[i], nullptr, FALSE);

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/catalog.h"
 #include "game/looks.h"
 #include "windows/card_art.h"
 #include "windows/label_fonts.h"
@@ -30,7 +31,8 @@ namespace porukamin::win {
 
 class TableView {
   public:
-    TableView();
+    // Its captions, prompt and places' names in the catalog's language.
+    explicit TableView(const Catalog& catalog);
     TableView(const TableView&) = delete;
     TableView& operator=(const TableView&) = delete;
 
@@ -88,6 +90,7 @@ class TableView {
     HFONT LabelFont(int id) const;
     bool ControlsMade() const { return places_[0] != nullptr; }
 
+    const Catalog& catalog_;
     HWND window_ = nullptr;
     TableScale scale_;
     std::array<HWND, 6> places_{};       // by Place

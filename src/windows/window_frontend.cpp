@@ -39,8 +39,9 @@ KeptInSight InSight(HWND window, const TableScale& scale) {
 
 }  // namespace
 
-WindowFrontend::WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound)
-    : table_(table), timers_(timers), sound_(sound) {}
+WindowFrontend::WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound,
+                               const Catalog& texts)
+    : table_(table), timers_(timers), sound_(sound), texts_(texts) {}
 
 void WindowFrontend::SetPicture(Place place, Stock look) {
     table_.ShowPicture(place, look);
@@ -78,7 +79,7 @@ std::unique_ptr<PendingWait> WindowFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text, Resume resume) {
     table_.PaintNow();
-    return ShowMessage(table_.Window(), InSight(table_.Window(), table_.Scale()), text,
+    return ShowMessage(table_.Window(), InSight(table_.Window(), table_.Scale()), texts_, text,
                        std::move(resume));
 }
 

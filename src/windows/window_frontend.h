@@ -4,6 +4,7 @@
 // sound, pauses, messages and the random source. It draws on the table
 // and the menu bar of the game window, and asks the window to close.
 
+#include "game/catalog.h"
 #include "game/frontend.h"
 #include "shared/clock_random.h"
 
@@ -15,7 +16,8 @@ class TableView;
 
 class WindowFrontend final : public Frontend {
   public:
-    WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound);
+    // Its boxes speak the catalog's language.
+    WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound, const Catalog& texts);
 
     void SetPicture(Place place, Stock look) override;
     void SetCounterText(Counter counter, std::string_view text) override;
@@ -38,6 +40,7 @@ class WindowFrontend final : public Frontend {
     TableView& table_;
     PauseTimers& timers_;
     CueSound& sound_;
+    const Catalog& texts_;
     ClockRandom random_;
 };
 

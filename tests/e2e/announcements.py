@@ -5,6 +5,10 @@ two places, as the first of them blinks out; the target as it shows. The
 platform tests compare it with the trace's "announce" lines and with what
 their platform's channel carried."""
 
+import re
+
+import catalogs
+import play_model
 from harness import Failure
 from play_model import face_value, picture as stock_number
 
@@ -13,13 +17,33 @@ EMPTY = 6
 ANNOUNCE = "announce "
 
 
+def _words():
+    """The tagged texts in the play model's language (play_model.use_language)."""
+    return catalogs.texts(play_model.LANGUAGE)
+
+
+def _fill(pattern, *values):
+    return re.sub(r"%(\d)\$s", lambda m: str(values[int(m.group(1)) - 1]), pattern)
+
+
 def look_name(stock):
-    value = face_value(stock)
-    return ("イラストのカード " if stock <= 5 else "数字のカード ") + str(value)
+    words = _words()
+    return _fill(words["look-picture" if stock <= 5 else "look-number"], face_value(stock))
 
 
 def place_words(place, stock):
-    return ("探すカード" if place == 0 else f"場所 {place}") + "：" + look_name(stock)
+    words = _words()
+    if place == 0:
+        return _fill(words["name-target"], look_name(stock))
+    return _fill(words["name-place"], place, look_name(stock))
+
+
+def exchange_words(a, b):
+    return _fill(_words()["exchange"], a, b)
+
+
+def card_back():
+    return _words()["look-back"]
 
 
 def due(lines):
@@ -41,7 +65,7 @@ def due(lines):
             blinking.append((index, place))
             if len(blinking) == 2:
                 (first, a), (_, b) = blinking
-                out.append((first, f"{a} と {b}"))
+                out.append((first, exchange_words(a, b)))
                 blinking = []
     return out
 
@@ -67,10 +91,11 @@ def check_trace(lines, cards, moves):
                       "\nwhere its pictures call for\n  " + "\n  ".join(map(repr, want)))
     if len(got) != cards + moves + 1:
         raise Failure(f"{len(got)} announcements in a play of {cards} cards and {moves} moves")
-    if any("カードの裏" in text for _, text in got):
+    if any(card_back() in text for _, text in got):
         raise Failure(f"a card back is told: {got}")
     return [text for _, text in got]
 
 
 def is_exchange(text):
-    return "：" not in text
+    parts = re.split(r"%\d\$s", _words()["exchange"])
+    return re.fullmatch(r"\d+".join(map(re.escape, parts)), text) is not None

@@ -1,6 +1,7 @@
 """Playing through the trace: the quick way to bring the game to a moment."""
 
-from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, target_place
+import play_model
+from play_model import target_place
 from screen import MENU_ITEM_COUNTS, MENU_START
 
 
@@ -43,7 +44,7 @@ class Player:
         """From the start of a play (trace index), answers the memorise
         message and waits for the prompt; returns the place of the target
         and the index of the prompt line."""
-        self.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+        self.program.wait_line("message " + play_model.MEMORISE_TEXT, start, timeout=15)
         self.answer_box()
         prompt = self.program.wait_line("prompt shown", start, timeout=60)
         return target_place(self.program.lines()[start:prompt + 1]), prompt
@@ -62,10 +63,10 @@ class Player:
             place, prompt = self.to_prompt(start)
             self.find_at_first_click(place, prompt)
             if play < plays:
-                self.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
+                self.program.wait_line("message " + play_model.PLAY_OVER_TEXT, prompt, timeout=10)
                 self.answer_box()
                 start = self.program.wait_line("mnuSTART disabled", prompt, timeout=10)
-        rating = self.program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX),
-                                        start, timeout=15)
+        rating = self.program.wait_line(
+            lambda t: t.startswith("message " + play_model.RATING_PREFIX), start, timeout=15)
         self.screen.wait_message_box(self.window)
         return rating

@@ -13,11 +13,12 @@ either way is for a real Windows to show.
 The screen reader is there from before the play: the probe tells the system
 one runs, as a screen reader does when it starts. With --screen-reader no,
 nothing tells it: the trace has the same announcements, but the program
-makes no live region and loads none of the accessibility libraries."""
+makes no live region and loads none of the accessibility libraries. With
+--language en the user is English, and so is every word told."""
 
-from announcements import check_trace, is_exchange
+import play_model
+from announcements import card_back, check_trace, is_exchange
 from harness import log, require
-from play_model import MEMORISE_TEXT
 from screen import MENU_CARDS, MENU_SPEED
 from wine_game import arguments, game, run
 
@@ -41,6 +42,7 @@ def live_region(view):
 
 def body(args):
     heard = args.screen_reader == "yes"
+    play_model.use_language(args.language)
     with game(args) as g:
         if heard:
             g.probe.start_screen_reader()
@@ -48,7 +50,7 @@ def body(args):
         player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
         player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
         start = player.start()
-        g.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+        g.program.wait_line("message " + play_model.MEMORISE_TEXT, start, timeout=15)
         player.answer_box()
         readings = []  # (text of the live region, "" before there is one; focused control id)
         while "prompt shown" not in g.program.lines()[start:]:
@@ -81,7 +83,7 @@ def body(args):
     require(readings, "no live region during the shuffle")
     focus = {f for _, f in readings}
     require(len(focus) == 1, f"the focus moved during the shuffle: {focus}")
-    require(all("カードの裏" not in text for text, _ in readings), "a card back was told")
+    require(all(card_back() not in text for text, _ in readings), "a card back was told")
     # The deal's last face until its card turns down, then nothing (withdrawn
     # with it) until the first exchange; then only the exchanges.
     texts = [text for text, _ in readings]

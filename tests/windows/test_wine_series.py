@@ -18,35 +18,108 @@ walked with Right and Tab and taken with Space or Return; every guess
 finds at once, which earns the top rating. Before the mouse series, the
 help menu's two boxes: the rules, and the version from the program's
 record. F10 and Alt open the menu bar
-and Escape leaves it, with nothing of the game changed."""
+and Escape leaves it, with nothing of the game changed.
+
+Every text is the catalog's of the Windows user's language (--language):
+Japanese as written, or a translation (--language en under an English
+Windows), the trace checked by the play model in that language."""
 
 
+import re
+
+import catalogs
+import play_model
 from harness import log, require
-from play_model import (FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, PLAY_OVER_TEXT, PLAYS,
-                        RATING_PREFIX, TOO_MANY_TRIES, WAIT_OVER, check_series, has_waits,
-                        read_chance, version_text)
+from play_model import PLAYS, WAIT_OVER, check_series, has_waits, read_chance, version_text
 from screen import MENU_CARDS, MENU_HELP, MENU_SPEED, MENU_START
 from win_screen import place_id
 from wine_game import arguments, game, run
 
-MENU_CAPTIONS = ["ｹﾞｰﾑｽﾀｰﾄ", "終了", "ｶｰﾄﾞ絵柄", "ｶｰﾄﾞ枚数", "移動速度", "ヘルプ"]
-SUBMENU_CAPTIONS = {2: ["数字", "ｲﾗｽﾄ"], 3: ["３枚", "４枚", "５枚"], 4: ["遅め", "普通", "早い"],
-                    5: ["ｹﾞｰﾑ遊び方", "ﾊﾞｰｼﾞｮﾝ情報"]}
 CARD_ITEMS = {3: 0, 4: 1, 5: 2}
 SPEED_ITEMS = {"slow": 0, "normal": 1, "fast": 2}
 LOCKED = (0, 2, 3, 4)  # ｹﾞｰﾑｽﾀｰﾄ and the settings: disabled while a series runs
-PROMPT = "これと同じカードは？"
+
+
+def translator(language):
+    """A source text's translation in language (the source in Japanese)."""
+    if language == catalogs.OWN_LANGUAGE:
+        return lambda source: source
+    translated = {e["msgid"]: e["msgstr"] for e in catalogs.read_po(catalogs.catalog_path(language))
+                  if not e["obsolete"] and "fuzzy" not in e["flags"] and e.get("msgstr")}
+    return lambda source: translated.get(source, source)
+
+
+class Words:
+    """The texts of the window in one language, from its catalog."""
+
+    def __init__(self, language):
+        t = catalogs.texts(language)
+        self.t = t
+        self.language = language
+        self.menu = [t[f"menu-{m}"] for m in ("start", "exit", "faces", "cards", "speed", "help")]
+        # The items have no tags of their own: their source texts, through
+        # the catalog.
+        item = translator(language)
+        self.submenus = {2: [item("数字"), item("ｲﾗｽﾄ")],
+                         3: [item("３枚"), item("４枚"), item("５枚")],
+                         4: [item("遅め"), item("普通"), item("早い")],
+                         5: [t["item-how-to-play"], t["item-version"]]}
+        self.prompt = t["prompt"]
+        self.hits_caption = t["hits-caption"]
+        self.plays_caption = t["plays-caption"]
+
+    @staticmethod
+    def fill(pattern, *values):
+        return re.sub(r"%(\d)\$s", lambda m: str(values[int(m.group(1)) - 1]), pattern)
+
+    def place(self, k, look):
+        return self.fill(self.t["name-place"], k, look)
+
+    def target(self, look):
+        return self.fill(self.t["name-target"], look)
+
+    def number(self, value):
+        return self.fill(self.t["look-number"], value)
+
+    @property
+    def back(self):
+        return self.t["look-back"]
+
+    @property
+    def empty(self):
+        return self.t["look-empty"]
+
+
+WORDS = Words(catalogs.OWN_LANGUAGE)
 
 
 # ---------------------------------------------------------------------------
 # What the screen must show
 
 
+JAPANESE = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+
+
+def check_no_japanese(snapshot):
+    """In another language than Japanese, no text of any of the game's
+    windows (their children, menus and submenus) holds a Japanese character."""
+    if WORDS.language == catalogs.OWN_LANGUAGE:
+        return
+    texts = []
+    for window in snapshot.windows():
+        texts += [c["text"] for c in window["children"]]
+        menu = window.get("menu")
+        for entry in menu if isinstance(menu, list) else []:
+            texts += [entry["caption"], *(i["caption"] for i in entry.get("items") or [])]
+    japanese = [t for t in texts if JAPANESE.search(t)]
+    require(texts and not japanese, f"Japanese texts in {WORDS.language}: {japanese}")
+
+
 def check_menu(view, checked, series_running):
     """Captions, check marks (checked: submenu entry -> index) and enabled
     states of the whole menu bar."""
     menu = view.menu()
-    require([e["caption"] for e in menu] == MENU_CAPTIONS,
+    require([e["caption"] for e in menu] == WORDS.menu,
             f"the menu bar reads {[e['caption'] for e in menu]}")
     for entry, item in enumerate(menu):
         locked = series_running and entry in LOCKED
@@ -54,10 +127,10 @@ def check_menu(view, checked, series_running):
                 f"{item['caption']} is {'enabled' if item['enabled'] else 'disabled'} "
                 f"{'during' if series_running else 'outside'} a series")
         items = item.get("items")
-        if entry not in SUBMENU_CAPTIONS:
+        if entry not in WORDS.submenus:
             require(not items, f"{item['caption']} opens a submenu")
             continue
-        require([i["caption"] for i in items or []] == SUBMENU_CAPTIONS[entry],
+        require([i["caption"] for i in items or []] == WORDS.submenus[entry],
                 f"the submenu of {item['caption']} reads {[i['caption'] for i in items or []]}")
         marks = [n for n, i in enumerate(items) if i["checked"]]
         want = [checked[entry]] if entry in checked else []
@@ -67,9 +140,12 @@ def check_menu(view, checked, series_running):
 
 def check_labels(view, trace):
     """The captions, the prompt's text and the counters as the trace last set them."""
-    require(view.text("kHitsCaption") == "正 解 数", f"L01 reads {view.text('kHitsCaption')!r}")
-    require(view.text("kPlaysCaption") == "ﾌﾟﾚｲ回数", f"L02 reads {view.text('kPlaysCaption')!r}")
-    require(view.text("kGuessPrompt") == PROMPT, f"the prompt reads {view.text('kGuessPrompt')!r}")
+    require(view.text("kHitsCaption") == WORDS.hits_caption,
+            f"L01 reads {view.text('kHitsCaption')!r}")
+    require(view.text("kPlaysCaption") == WORDS.plays_caption,
+            f"L02 reads {view.text('kPlaysCaption')!r}")
+    require(view.text("kGuessPrompt") == WORDS.prompt,
+            f"the prompt reads {view.text('kGuessPrompt')!r}")
     for name, word in (("kHitsCounter", "L1"), ("kPlaysCounter", "L2")):
         set_to = [t[len(word) + 1:] for t in trace if t.startswith(word + " ")]
         want = set_to[-1] if set_to else ""
@@ -78,7 +154,7 @@ def check_labels(view, trace):
 
 def names_at_prompt(cards):
     """The places' names while a guess is awaited: backs in play, empty beyond."""
-    return {k: f"場所 {k}：カードの裏" if k <= cards else f"場所 {k}：空き" for k in range(1, 6)}
+    return {k: WORDS.place(k, WORDS.back if k <= cards else WORDS.empty) for k in range(1, 6)}
 
 
 def check_places(view, names, target_name):
@@ -89,7 +165,9 @@ def check_places(view, names, target_name):
 
 
 def check_idle(game, checked):
-    view = game.probe.snapshot().game()
+    snapshot = game.probe.snapshot()
+    check_no_japanese(snapshot)
+    view = snapshot.game()
     width, height = view.client_size()
     require((width, height) == (417, 266), f"the client area is {width} × {height}")
     check_menu(view, checked, series_running=False)
@@ -123,8 +201,7 @@ class Series:
         chance = read_chance(self.program.lines()[start:prompt + 1], self.cards)
         view = self.game.probe.wait(
             lambda s: s.game() if s.game().visible("kGuessPrompt") else None, "the prompt", timeout=5)
-        check_places(view, names_at_prompt(self.cards),
-                     f"探すカード：数字のカード {chance.target}")
+        check_places(view, names_at_prompt(self.cards), WORDS.target(WORDS.number(chance.target)))
         check_labels(view, self.program.lines())
         check_menu(view, self.checked, series_running=True)
         return chance, place, prompt
@@ -152,12 +229,15 @@ class Series:
                 continue
             tried.add(k)
             line = self.program.wait_line(lambda t: t.startswith("message "), mark, timeout=10)
-            view = self.game.probe.snapshot().game()
-            require(view.place_text(k) == f"場所 {k}：数字のカード {slots[k]}",
+            snapshot = self.game.probe.snapshot()
+            check_no_japanese(snapshot)
+            view = snapshot.game()
+            require(view.place_text(k) == WORDS.place(k, WORDS.number(slots[k])),
                     f"Pic{k} after its guess is named {view.place_text(k)!r}")
             self.player.answer_box()
             if k == place and len(tried) == self.cards:
-                self.program.wait_line("message " + TOO_MANY_TRIES, line + 1, timeout=10)
+                self.program.wait_line("message " + play_model.TOO_MANY_TRIES, line + 1,
+                                       timeout=10)
                 self.player.answer_box()
         self.clicks.append(clicks)
         return prompt
@@ -169,7 +249,7 @@ class Series:
             self.key("space" if play == 2 else "Return")
         else:
             self.key(str(place) if play != 5 else f"KP_{place}")
-        self.program.wait_line("message " + FIRST_TRY_FIND, prompt, timeout=10)
+        self.program.wait_line("message " + play_model.FIRST_TRY_FIND, prompt, timeout=10)
         self.player.answer_box()
         self.clicks.append([place])
         return prompt
@@ -198,11 +278,11 @@ class Series:
             else:
                 prompt = self.mouse_play(play, start)
             if play < PLAYS:
-                self.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=15)
+                self.program.wait_line("message " + play_model.PLAY_OVER_TEXT, prompt, timeout=15)
                 self.player.answer_box()
                 start = self.program.wait_line("mnuSTART disabled", prompt, timeout=10)
-        rating = self.program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX), start,
-                                        timeout=20)
+        rating = self.program.wait_line(
+            lambda t: t.startswith("message " + play_model.RATING_PREFIX), start, timeout=20)
         self.game.hands.screenshot("rating")
         self.player.answer_box()
         lines = self.program.lines()
@@ -252,7 +332,7 @@ def help_boxes(g, player):
     wrote them, the version box with the program's record."""
     version = version_text()
     first = g.program.count()
-    for index, check in ((0, lambda t: t.split("\n")[0] == HOW_TO_PLAY_FIRST_LINE
+    for index, check in ((0, lambda t: t.split("\n")[0] == play_model.HOW_TO_PLAY_FIRST_LINE
                           and len(t.split("\n")) == 13),
                          (1, lambda t: t == version)):
         mark = g.program.count()
@@ -277,6 +357,9 @@ def _item_centre(snapshot, entry, index):
 
 
 def body(args):
+    global WORDS
+    play_model.use_language(args.language)
+    WORDS = Words(args.language)
     with game(args) as g:
         player = g.player()
         series = Series(g, player, args.cards, args.speed, args.input == "keys")
@@ -284,7 +367,8 @@ def body(args):
         checked = {2: 0, 3: 0, 4: 0}
         check_idle(g, checked)
         places = g.probe.snapshot().game()
-        check_places(places, {k: f"場所 {k}：空き" for k in range(1, 6)}, "探すカード：空き")
+        check_places(places, {k: WORDS.place(k, WORDS.empty) for k in range(1, 6)},
+                     WORDS.target(WORDS.empty))
         card_line = f"mnuMAI({CARD_ITEMS[args.cards]}) checked"
         speed_line = f"mnuSOKU({SPEED_ITEMS[args.speed]}) checked"
         if series.by_keys:

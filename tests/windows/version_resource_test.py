@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Reads the version resource and the icon back from a Windows executable
-and compares them with the program's version record.
+and compares them with the program's version record: a Japanese block with
+the record's strings, and an English one that names the program as the
+English catalog does.
 
 version_resource_test.py EXE RECORD_JSON
 """
 
 import json
+import os
+import re
 import struct
 import sys
 import unittest
@@ -14,11 +18,13 @@ import pefile
 
 PE = None
 RECORD = {}
+ENGLISH_NAME = None
 
 STRING_FIELDS = ("FileDescription", "ProductName", "LegalCopyright", "Comments",
                  "FileVersion", "ProductVersion")
 ICON_SIZES = [16, 24, 32, 48, 256]
-JAPANESE, UTF16 = 0x0411, 1200
+JAPANESE, ENGLISH, UTF16 = 0x0411, 0x0409, 1200
+JAPANESE_TEXT = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
 
 
 def load_resources(path):
@@ -51,6 +57,19 @@ def image_size(image):
     return width, double_height // 2
 
 
+def translations():
+    """The (language, code page) pairs of the Translation value, read from the
+    resource's bytes: pefile keeps only the last pair of a value that has several."""
+    (_, data), = resource_entries(PE, pefile.RESOURCE_TYPE["RT_VERSION"])
+    key = "Translation\0".encode("utf-16-le")
+    at = data.index(key)
+    header = at - 6  # wLength, wValueLength, wType before the key
+    _, value_length, _ = struct.unpack_from("<HHH", data, header)
+    value = header + (6 + len(key) + 3) // 4 * 4
+    words = struct.unpack_from(f"<{value_length // 2}H", data, value)
+    return list(zip(words[::2], words[1::2]))
+
+
 class VersionResource(unittest.TestCase):
     def string_tables(self):
         tables = []
@@ -59,18 +78,33 @@ class VersionResource(unittest.TestCase):
                 tables.extend(info.StringTable)
         return tables
 
-    def test_one_japanese_unicode_string_table_holds_every_string_of_the_record(self):
-        tables = self.string_tables()
-        self.assertEqual(len(tables), 1)
-        self.assertEqual(tables[0].LangID.decode().lower(), f"{JAPANESE:04x}{UTF16:04x}")
-        strings = {key.decode("utf-8"): value.decode("utf-8")
-                   for key, value in tables[0].entries.items()}
+    def tables_by_language(self):
+        tables = {}
+        for table in self.string_tables():
+            strings = {key.decode("utf-8"): value.decode("utf-8")
+                       for key, value in table.entries.items()}
+            tables[table.LangID.decode().lower()] = strings
+        return tables
+
+    def test_a_japanese_and_an_english_unicode_string_table(self):
+        self.assertEqual(sorted(self.tables_by_language()),
+                         sorted([f"{JAPANESE:04x}{UTF16:04x}", f"{ENGLISH:04x}{UTF16:04x}"]))
+
+    def test_the_japanese_table_holds_every_string_of_the_record(self):
+        strings = self.tables_by_language()[f"{JAPANESE:04x}{UTF16:04x}"]
         self.assertEqual(strings, {field: RECORD[field] for field in STRING_FIELDS})
 
-    def test_translation_is_japanese_unicode(self):
-        translations = [var.entry for info in PE.FileInfo[0]
-                        if info.Key == b"VarFileInfo" for var in info.Var]
-        self.assertEqual(translations, [{b"Translation": f"0x{JAPANESE:04x} 0x{UTF16:04x}"}])
+    def test_the_english_table_names_the_program_as_the_english_catalog_does(self):
+        strings = self.tables_by_language()[f"{ENGLISH:04x}{UTF16:04x}"]
+        want = {field: RECORD[field] for field in STRING_FIELDS}
+        want.update(FileDescription=ENGLISH_NAME, Comments=RECORD["EnglishComments"])
+        self.assertEqual(strings, want)
+        self.assertEqual(ENGLISH_NAME, "Porukamin")
+        for field, text in strings.items():
+            self.assertIsNone(JAPANESE_TEXT.search(text), f"{field}: {text}")
+
+    def test_translations_are_japanese_and_english_unicode(self):
+        self.assertEqual(translations(), [(JAPANESE, UTF16), (ENGLISH, UTF16)])
 
     def test_file_and_product_version_numbers_are_the_record_s(self):
         fixed = PE.VS_FIXEDFILEINFO[0]
@@ -105,4 +139,7 @@ if __name__ == "__main__":
     PE = load_resources(sys.argv[1])
     with open(sys.argv[2], encoding="utf-8") as record:
         RECORD = json.load(record)
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+    import catalogs  # noqa: E402
+    ENGLISH_NAME = catalogs.texts("en")["program-name"]
     unittest.main(argv=sys.argv[:1], verbosity=2)

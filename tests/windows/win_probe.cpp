@@ -4,10 +4,12 @@
 // classes, texts, visibility and places, the menu bar with captions, check
 // marks and enabled states, and which window has the keyboard focus.
 //
-//   win_probe          one snapshot as a JSON line, then exits
-//   win_probe serve    a snapshot for every line read from stdin, until "quit";
-//                      "screen-reader" first tells the system a screen reader
-//                      runs, as one does when it starts
+//   win_probe [TITLE]        one snapshot as a JSON line, then exits
+//   win_probe serve [TITLE]  a snapshot for every line read from stdin, until
+//                            "quit"; "screen-reader" first tells the system a
+//                            screen reader runs, as one does when it starts
+//
+// TITLE is the game's name in the user's language (ﾎﾟﾙｶﾐﾝ unless given).
 //
 // The menu is read inside the game's own thread by a call-window hook
 // (probe_menu_hook.dll, beside this program): menu items cannot be read
@@ -27,8 +29,8 @@ namespace {
 
 using probe::Bool;
 
-// The title of the game's window and of its message boxes.
-constexpr const wchar_t* kTitle = L"ﾎﾟﾙｶﾐﾝ";
+// The title of the game's window and of its message boxes, in Japanese.
+constexpr const wchar_t* kOwnTitle = L"ﾎﾟﾙｶﾐﾝ";
 using probe::Quote;
 
 std::string Rect(const RECT& r) {
@@ -239,23 +241,26 @@ void SeeAllPixels() {
 int wmain(int argc, wchar_t* argv[]) {
     SeeAllPixels();
     MenuReader menus;
-    if (argc == 1) {
-        Print(Snapshot(kTitle, menus));
+    const bool serve = argc > 1 && std::wstring(argv[1]) == L"serve";
+    const int title_at = serve ? 2 : 1;
+    const std::wstring title = argc > title_at ? argv[title_at] : kOwnTitle;
+    if (argc > title_at + 1) {
+        std::fputs("usage: win_probe [serve] [TITLE]\n", stderr);
+        return 2;
+    }
+    if (!serve) {
+        Print(Snapshot(title, menus));
         return 0;
     }
-    if (argc == 2 && std::wstring(argv[1]) == L"serve") {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (line == "quit") {
-                break;
-            }
-            if (line == "screen-reader") {
-                SystemParametersInfoW(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_SENDCHANGE);
-            }
-            Print(Snapshot(kTitle, menus));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "quit") {
+            break;
         }
-        return 0;
+        if (line == "screen-reader") {
+            SystemParametersInfoW(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_SENDCHANGE);
+        }
+        Print(Snapshot(title, menus));
     }
-    std::fputs("usage: win_probe [serve]\n", stderr);
-    return 2;
+    return 0;
 }

@@ -9,6 +9,7 @@ import os
 import re
 import subprocess
 
+import catalogs
 from harness import Failure, end_process, require, wait_until
 from player import Player
 from screen import MENU_START
@@ -171,7 +172,9 @@ class WinProbe:
 
     def _start(self):
         errors = open(self.log_path, "ab") if self.log_path else subprocess.DEVNULL
-        self.process = subprocess.Popen(["wine", self.probe_exe, "serve"], env=self.session.env,
+        title = catalogs.texts(self.session.language)["program-name"]
+        self.process = subprocess.Popen(["wine", self.probe_exe, "serve", title],
+                                        env=self.session.env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=errors)
         if self.log_path:

@@ -31,19 +31,25 @@ USER_ENVIRONMENT = r"HKCU\Environment"
 # the registry reaches them.
 TRACE_VARIABLE, TRACE_RULE = "QT_LOGGING_RULES", "porukamin.trace.debug=true"
 
+# The Windows user's locale and display language, which Wine takes from the
+# Unix locale: a Japanese Windows unless a test asks for another language.
+LOCALES = {"ja": "ja_JP.UTF-8", "en": "en_US.UTF-8"}
+
 _READY = ".porukamin-ready"
 _LINK_FROM = 64 * 1024  # files at least this large are linked into a session, not copied
 
 
-def wine_environment(prefix, display=None):
+def wine_environment(prefix, display=None, language="ja"):
     """The environment of a Wine process in prefix: quiet, no Gecko or Mono
-    installer, on display (or none)."""
+    installer, on display (or none), for a user of language (LOCALES)."""
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("WINE", "DISPLAY", "WAYLAND_"))}
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     # Wine reads file names in the locale's encoding: UTF-8, whatever the
     # machine's, so that a Japanese folder name is the same name on both sides.
-    env["LC_ALL"] = "C.UTF-8"
+    # The locale's language is the Windows user's, whatever the developer's.
+    env.pop("LANGUAGE", None)
+    env["LC_ALL"] = env["LANG"] = LOCALES[language]
     if display:
         env["DISPLAY"] = display
     return env
@@ -121,17 +127,19 @@ def copy_prefix(prefix, destination):
 class WineSession:
     """A private copy of the prefix with its own wineserver, on display.
     dpi sets the prefix's screen density (LogPixels) before anything runs;
-    trace turns the program's trace on for every program of the session.
+    trace turns the program's trace on for every program of the session;
+    language is the user's (LOCALES), Japanese unless asked.
     stop() ends every Windows process of the session and removes it."""
 
-    def __init__(self, prefix, display, dpi=None, trace=True):
+    def __init__(self, prefix, display, dpi=None, trace=True, language="ja"):
         make_prefix(prefix)
         sessions = os.path.join(os.path.dirname(os.path.abspath(prefix)), "sessions")
         os.makedirs(sessions, exist_ok=True)
         self.prefix = tempfile.mkdtemp(prefix="session-", dir=sessions)
         self.display = display
         copy_prefix(os.path.abspath(prefix), self.prefix)
-        self.env = wine_environment(self.prefix, display)
+        self.language = language
+        self.env = wine_environment(self.prefix, display, language)
         # A server that stays until stop(), so that nothing of the session
         # starts twice between two programs.
         _run(["wineserver", "--persistent"], self.env, what="wineserver --persistent")

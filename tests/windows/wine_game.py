@@ -13,7 +13,7 @@ from harness import copy_program, require
 from linux_game import x_server
 from program import Program
 from win_screen import Input, WinePlayer, WinProbe
-from wine import WineSession
+from wine import LOCALES, WineSession
 
 EXE = "porukamin.exe"
 CUES = [f"k0{i}.wav" for i in range(5)]
@@ -21,7 +21,12 @@ STARTED_HERE = "started here"
 
 
 def arguments(extra=None):
-    return harness.arguments(extra, needs=("--bin", "--xprobe", "--probe", "--prefix"))
+    def more(parser):
+        parser.add_argument("--language", choices=sorted(LOCALES), default="ja",
+                            help="the Windows user's language (Japanese unless asked)")
+        if extra:
+            extra(parser)
+    return harness.arguments(more, needs=("--bin", "--xprobe", "--probe", "--prefix"))
 
 
 @dataclass
@@ -42,7 +47,7 @@ def desktop(args, dpi=None, openbox=False, wm=None):
     wm by name) and a Wine session on them."""
     wm = wm or ("openbox" if openbox else None)
     with x_server(args.artefacts, wm) as server, \
-            WineSession(args.prefix, server.display, dpi=dpi) as session:
+            WineSession(args.prefix, server.display, dpi=dpi, language=args.language) as session:
         yield server, session
 
 

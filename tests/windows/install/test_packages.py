@@ -3,12 +3,14 @@
 prefix of its own:
 
   install   the installer, which asks for no administrator: shown, it
-            speaks Japanese (its window's title); run silently;
-            the installed files, the Start-menu shortcut and the entry of
-            the installed programs; the game started from where it was
-            installed; the uninstaller, shown in Japanese too, then found
+            speaks Japanese (its window's title) to a Japanese user; run
+            silently; the installed files, the Start-menu shortcut and the
+            entry of the installed programs; the game started from where it
+            was installed; the uninstaller, shown in Japanese too, then found
             through that entry and run silently; then nothing of the game
             left in the prefix, in files or in the registry.
+  install-english  the same for an English user: the installer, the
+            uninstaller, the shortcut, the entry and the game in English.
   portable  the .zip's contents, unpacked into a folder with a Japanese name
             and started there from another current folder.
 
@@ -29,6 +31,10 @@ import pefile
 
 from shell_link import ShellLink
 from wine_session import Failure, Game, WineSession, log, require
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                                "e2e"))
+import catalogs  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Porukamin"
 PROGRAM = "porukamin.exe"
@@ -104,7 +110,10 @@ def check_program_folder(folder, zip_program):
 def check_shortcut(session, folder_windows):
     menu = os.path.join(session.user_folder(), "AppData", "Roaming", "Microsoft", "Windows",
                         "Start Menu", "Programs")
-    link_path = os.path.join(menu, "ﾎﾟﾙｶﾐﾝ.lnk")
+    links = [n for n in os.listdir(menu) if n.endswith(".lnk")]
+    require(links == [f"{session.title}.lnk"],
+            f"the Start menu holds the links {links}, not {session.title}.lnk alone")
+    link_path = os.path.join(menu, f"{session.title}.lnk")
     require(os.path.isfile(link_path), f"no Start-menu entry; the menu has {os.listdir(menu)}")
     with open(link_path, "rb") as link_file:
         link = ShellLink(link_file.read())
@@ -115,7 +124,7 @@ def check_shortcut(session, folder_windows):
             f"the shortcut starts in {link.strings.get('working_dir')!r}")
     require(link.strings.get("icon_location") == program,
             f"the shortcut's icon is {link.strings.get('icon_location')!r}")
-    log(f"Start menu: ﾎﾟﾙｶﾐﾝ.lnk -> {program}")
+    log(f"Start menu: {session.title}.lnk -> {program}")
 
 
 def check_uninstall_entry(session, folder, folder_windows, record):
@@ -125,7 +134,7 @@ def check_uninstall_entry(session, folder, folder_windows, record):
     entry = keys.get(UNINSTALL_KEY.replace("HKCU", "HKEY_CURRENT_USER"), {})
     uninstaller = f'"{folder_windows}\\uninstall.exe"'
     expected = {
-        "DisplayName": record["FileDescription"],
+        "DisplayName": session.title,
         "DisplayVersion": record["ProductVersion"],
         "VersionMajor": record["Major"],
         "VersionMinor": record["Minor"],
@@ -207,9 +216,13 @@ def shown_title(session, command, name):
             shutil.rmtree(os.path.join(temp, left), ignore_errors=True)
 
 
-def check_speaks_japanese(session, command, name, wanted):
-    """The window's title is NSIS's Japanese one, whole: no English, no
-    stray space (of a page's empty subtitle) at its end."""
+# NSIS's titles of the installer and the uninstaller, by language.
+CAPTIONS = {"ja": ("{} セットアップ", "{} アンインストール"), "en": ("{} Setup", "{} Uninstall")}
+
+
+def check_speaks(session, command, name, wanted):
+    """The window's title is NSIS's one in the user's language, whole: no
+    other language, no stray space (of a page's empty subtitle) at its end."""
     title = shown_title(session, command, name)
     log(f"{command[-1]} shows {title!r}")
     require(title == wanted, f"{command[-1]} is titled {title!r}, not {wanted!r}")
@@ -225,23 +238,22 @@ def test_install(args, session, record):
     require(level == "asInvoker", f"the installer asks to run {level!r}, not as invoked")
     session.boot()
     session.start_display()
-    name = record["FileDescription"]
-    # The system here speaks English (Wine's own default).
-    check_speaks_japanese(session, [args.installer], name, f"{name} セットアップ")
+    name = session.title
+    setup, uninstall = CAPTIONS[session.language]
+    check_speaks(session, [args.installer], name, setup.format(name))
     files_before = session.files()
     registry_before = registry_sections(session.export("HKCU"))
 
     session.wine(args.installer, "/S", timeout=120)
     session.settle()
-    folder = os.path.join(session.user_folder(), "AppData", "Local", "Programs",
-                          record["FileDescription"])
+    # A folder of the program's name in the user's language.
+    folder = os.path.join(session.user_folder(), "AppData", "Local", "Programs", session.title)
     require(os.path.isdir(folder), f"nothing installed in {folder}")
     folder_windows = session.windows_path(folder)
     check_program_folder(folder, zip_program)
     check_shortcut(session, folder_windows)
     entry = check_uninstall_entry(session, folder, folder_windows, record)
-    check_speaks_japanese(session, [os.path.join(folder, "uninstall.exe")], name,
-                          f"{name} アンインストール")
+    check_speaks(session, [os.path.join(folder, "uninstall.exe")], name, uninstall.format(name))
 
     play_first_deal(session, os.path.join(folder, PROGRAM), cwd=session.scratch)
 
@@ -291,7 +303,7 @@ def test_portable(args, session, record):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("which", choices=["install", "portable"])
+    parser.add_argument("which", choices=["install", "install-english", "portable"])
     parser.add_argument("--zip", required=True)
     parser.add_argument("--installer", required=True)
     parser.add_argument("--record", required=True)
@@ -303,10 +315,14 @@ def main():
         if not os.path.isfile(package):
             print(f"FAIL: no package {package}", file=sys.stderr)
             return 1
-    session = WineSession(args.scratch)
+    language = "en" if args.which == "install-english" else "ja"
+    title = record["FileDescription"] if language == "ja" else \
+        catalogs.texts(language)["program-name"]
+    session = WineSession(args.scratch, language, title)
     passed = False
     try:
-        {"install": test_install, "portable": test_portable}[args.which](args, session, record)
+        test = test_portable if args.which == "portable" else test_install
+        test(args, session, record)
         passed = True
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)

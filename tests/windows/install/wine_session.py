@@ -11,7 +11,9 @@ import tempfile
 import threading
 import time
 
-WINDOW_TITLE = "ﾎﾟﾙｶﾐﾝ"
+# The Windows user's locale and display language, which Wine takes from the
+# Unix locale, whatever the developer's.
+LOCALES = {"ja": "ja_JP.UTF-8", "en": "en_US.UTF-8"}
 TRACE_SWITCH = "porukamin.trace.debug=true"
 TRACE_LINE = re.compile(r"^\d+\.\d{3} porukamin\.trace: (.*)$")
 # Wine's trace of a PlaySound call (WINEDEBUG=+winmm).
@@ -34,7 +36,11 @@ def log(message):
 
 
 class WineSession:
-    def __init__(self, scratch):
+    """A prefix of a user of language (LOCALES), whose game window is titled
+    title."""
+
+    def __init__(self, scratch, language="ja", title="ﾎﾟﾙｶﾐﾝ"):
+        self.language, self.title = language, title
         self.scratch = os.path.abspath(scratch)
         self.prefix = os.path.join(self.scratch, "prefix")
         home = os.path.join(self.scratch, "home")
@@ -48,7 +54,9 @@ class WineSession:
                         HOME=home, XDG_DATA_HOME=os.path.join(home, "share"),
                         XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_CACHE_HOME=os.path.join(home, "cache"),
-                        XDG_RUNTIME_DIR=os.path.join(self.scratch, "runtime"))
+                        XDG_RUNTIME_DIR=os.path.join(self.scratch, "runtime"),
+                        LC_ALL=LOCALES[language], LANG=LOCALES[language])
+        self.env.pop("LANGUAGE", None)
         self.xvfb = None
         self.display = None
 
@@ -211,7 +219,7 @@ class Game:
 
     def window(self):
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                WINDOW_TITLE], env=self.session.env, capture_output=True,
+                                self.session.title], env=self.session.env, capture_output=True,
                                text=True, timeout=60)
         require(found.returncode == 0 and found.stdout.split(), "the game window never showed")
         return found.stdout.split()[0]

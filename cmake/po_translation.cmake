@@ -1,0 +1,27 @@
+# porukamin_po_translation(PO_FILE SOURCE OUT): OUT is the translation of
+# the one-line source text SOURCE in the catalog PO_FILE, as the file writes
+# it (escapes kept); SOURCE itself where the catalog has none, or only a
+# fuzzy one. Read at configure time: the file is a configure dependency.
+function(porukamin_po_translation po source out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po})
+  file(STRINGS ${po} lines ENCODING UTF-8)
+  set(found "${source}")
+  set(fuzzy FALSE)
+  set(take FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#, .*fuzzy")
+      set(fuzzy TRUE)
+    elseif(line STREQUAL "msgid \"${source}\"")
+      set(take TRUE)
+    elseif(take AND line MATCHES "^msgstr \"(.+)\"$")
+      if(NOT fuzzy)
+        set(found "${CMAKE_MATCH_1}")
+      endif()
+      break()
+    elseif(line STREQUAL "")
+      set(fuzzy FALSE)
+      set(take FALSE)
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
