@@ -40,7 +40,11 @@ var porukaminPage = (function () {
   function game(name, ...args) {
     return Module['_porukamin_' + name](...args);
   }
-  const takesInput = () => game('takes_input') !== 0;
+  // What an input is aimed at, and what the game says of it
+  // (WindowInput::Aim, web::InputOutcome).
+  const AIM = { table: 0, menuBar: 1, exit: 2, message: 4 };
+  const DROP = 1;
+  const input = (aim, press) => game('input', aim, press ? 1 : 0);
 
   let ended = false;
 
@@ -403,24 +407,22 @@ var porukaminPage = (function () {
       document.addEventListener(kind, unlockAudio, { capture: true });
     }
     menuBar = porukaminMenuBar(byId('menubar'), {
-      takesInput,
+      takes: (element, press) =>
+        input(element.hasAttribute('data-while-busy') ? AIM.exit : AIM.menuBar, press) !== DROP,
       choose: (id) => Module.ccall('porukamin_menu_item', null, ['string'], [id]),
       refocus: focusTable,
     });
     document.addEventListener('mousedown', keepFocusInMessage, { capture: true });
     document.addEventListener('focusin', onFocusIn);
-    table().addEventListener('pointerdown', () => game('mouse_down'));
+    table().addEventListener('pointerdown', () => input(AIM.table, true));
+    dialog().addEventListener('pointerdown', () => input(AIM.message, true), { capture: true });
+    // The game decides whether a click counts, from its count (a double
+    // click's second is no click of its own, unless deliberate).
     for (let k = 1; k <= 5; ++k) {
-      // The second click of a double click is no click of its own.
-      place(k).addEventListener('click', (event) => {
-        if (event.detail <= 1) {
-          game('place_click', k);
-        }
-      });
+      place(k).addEventListener('click', (event) => game('place_click', k, event.detail));
     }
-    // A double click answers one box, not the next one too.
     byId('message-ok').addEventListener('click', (event) => {
-      if (event.detail <= 1) {
+      if (messageWait !== 0 && game('message_click', event.detail) !== 0) {
         answerMessage();
       }
     });

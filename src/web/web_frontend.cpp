@@ -78,14 +78,6 @@ std::unique_ptr<PendingWait> WebFrontend::StartMessage(std::string_view text, Re
     return std::make_unique<PageWait>(*this, wait);
 }
 
-void WebFrontend::Reseed() {
-    random_.Reseed();
-}
-
-double WebFrontend::NextRandom() {
-    return random_.Next();
-}
-
 void WebFrontend::CloseWindow() {
     close_window_();
 }
@@ -125,8 +117,7 @@ void WebFrontend::ShowLoadedLooks() {
          {Menu::Start, Menu::Exit, Menu::FaceSet, Menu::CardCount, Menu::Speed, Menu::Help}) {
         SetMenuEnabled(menu, true);
     }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             SetChecked(menu, index, index == 0);
         }

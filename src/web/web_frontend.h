@@ -9,11 +9,11 @@
 #include <map>
 
 #include "game/frontend.h"
-#include "shared/clock_random.h"
+#include "shared/clock_random_frontend.h"
 
 namespace porukamin::web {
 
-class WebFrontend final : public Frontend {
+class WebFrontend final : public ClockRandomFrontend {
   public:
     explicit WebFrontend(std::function<void()> close_window);
     ~WebFrontend() override;
@@ -29,8 +29,6 @@ class WebFrontend final : public Frontend {
     void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
-    void Reseed() override;
-    double NextRandom() override;
     void CloseWindow() override;
 
     // The page's timer or box of this wait is done.
@@ -46,7 +44,6 @@ class WebFrontend final : public Frontend {
     void Forget(int wait);
 
     std::function<void()> close_window_;
-    ClockRandom random_;
     std::map<int, Resume> waiting_;
     int next_wait_ = 1;
 };

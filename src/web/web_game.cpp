@@ -57,22 +57,33 @@ WebGame::WebGame(bool traced)
 
 WebGame::~WebGame() = default;
 
-void WebGame::OnMenuItem(std::string_view id) {
+void WebGame::MenuItemChosen(std::string_view id) {
     if (const std::optional<MenuCommand> command = CommandNamed(id)) {
         midend_.Command(*command);
     }
 }
 
-void WebGame::OnPlaceClick(int position) {
-    midend_.PlaceClick(position);
+void WebGame::PlaceClicked(int position, int clicks) {
+    midend_.PlaceClick(position, clicks);
 }
 
-void WebGame::OnMouseDown() {
-    midend_.PointerDown();
+bool WebGame::MessageClicked(int clicks) {
+    return midend_.MessageClick(clicks) == Verdict::AnswerMessage;
 }
 
-KeyOutcome WebGame::OnKey(std::string_view key, bool shift, bool modified, bool repeat,
-                          bool in_menu_bar) {
+InputOutcome WebGame::Input(WindowInput::Aim aim, bool press) {
+    switch (midend_.Input({aim, press})) {
+        case Verdict::Drop:
+            return InputOutcome::Drop;
+        case Verdict::Done:
+            return InputOutcome::Done;
+        default:
+            return InputOutcome::Browser;
+    }
+}
+
+KeyOutcome WebGame::KeyDown(std::string_view key, bool shift, bool modified, bool repeat,
+                            bool in_menu_bar) {
     int digit = 0;
     const std::optional<GameKey> game_key = GameKeyOf(key, shift, modified, digit);
     if (!game_key) {
@@ -95,7 +106,7 @@ KeyOutcome WebGame::OnKey(std::string_view key, bool shift, bool modified, bool 
     return KeyOutcome::Taken;
 }
 
-void WebGame::OnUnload() {
+void WebGame::Unload() {
     End();
 }
 

@@ -208,7 +208,7 @@ void TableView::PaintNow() {
 
 // ---- The focus ring ---------------------------------------------------------
 
-void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
+void TableView::ShowRing(std::optional<int> ring) {
     if (window_ == nullptr) {
         return;
     }
@@ -223,14 +223,27 @@ void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
         }
         ring_ = ring;
     }
+}
+
+bool TableView::PlaceFocused() const {
     HWND focus = GetFocus();
-    const bool place_focused =
-        focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
-    if (ring) {
-        MakeControls();
-        SetFocus(places_[static_cast<std::size_t>(*ring)]);
-    } else if (!guess_awaited && place_focused) {
-        SetFocus(window_);
+    return focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
+}
+
+void TableView::MoveFocus(const FocusMove& move) {
+    if (window_ == nullptr) {
+        return;
+    }
+    switch (move.to) {
+        case FocusMove::To::Stay:
+            break;
+        case FocusMove::To::Place:
+            MakeControls();
+            SetFocus(places_[static_cast<std::size_t>(move.place)]);
+            break;
+        case FocusMove::To::Window:
+            SetFocus(window_);
+            break;
     }
 }
 
@@ -323,14 +336,14 @@ LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, L
             AccessibilityAsked();
             return DefWindowProcW(control, message, wparam, lparam);
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double click comes as a double click:
+            // its click is told as such, for the midend to judge.
             pressed_ = IsPlace(GetDlgCtrlID(control));
+            second_click_ = message == WM_LBUTTONDBLCLK;
             if (pressed_) {
                 SetCapture(control);
             }
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            // The second press of a double click is no click of its own.
-            pressed_ = false;
             return 0;
         case WM_LBUTTONUP: {
             const bool was_pressed = pressed_;
@@ -342,7 +355,8 @@ LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, L
             GetClientRect(control, &client);
             const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
             if (was_pressed && PtInRect(&client, at)) {
-                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                const WORD notification = second_click_ ? BN_DOUBLECLICKED : BN_CLICKED;
+                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notification),
                              reinterpret_cast<LPARAM>(control));
             }
             return 0;

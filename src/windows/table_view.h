@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "game/looks.h"
+#include "shared/midend.h"
 #include "windows/card_art.h"
 #include "windows/label_fonts.h"
 #include "windows/table_layout.h"
@@ -69,11 +70,13 @@ class TableView {
     // Paints what changed, now.
     void PaintNow();
 
-    // The ring stands around table place ring, if any, and that place has
-    // the keyboard focus, so that accessibility tools announce it. Without a
-    // ring a focused place gives the focus back to the window, unless a
-    // guess is awaited (the player clicked: the focus stays where it was).
-    void ShowRing(std::optional<int> ring, bool guess_awaited);
+    // The ring stands around table place ring, if any.
+    void ShowRing(std::optional<int> ring);
+    // A table place has the keyboard focus.
+    bool PlaceFocused() const;
+    // Moves the keyboard focus as the midend says, so that accessibility
+    // tools announce the place in the ring.
+    void MoveFocus(const FocusMove& move);
 
   private:
     enum class Control { Place, Label };
@@ -103,8 +106,9 @@ class TableView {
     CardArt art_;
     bool deferred_loaded_ = false;
     bool annotated_ = false;
-    bool pressed_ = false;     // the left button went down on a place
-    std::optional<int> ring_;  // where the focus ring is drawn
+    bool pressed_ = false;       // the left button went down on a place
+    bool second_click_ = false;  // as the second press of a double click
+    std::optional<int> ring_;    // where the focus ring is drawn
 };
 
 }  // namespace porukamin::win

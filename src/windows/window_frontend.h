@@ -5,7 +5,7 @@
 // and the menu bar of the game window, and asks the window to close.
 
 #include "game/frontend.h"
-#include "shared/clock_random.h"
+#include "shared/clock_random_frontend.h"
 
 namespace porukamin::win {
 
@@ -13,7 +13,7 @@ class CueSound;
 class PauseTimers;
 class TableView;
 
-class WindowFrontend final : public Frontend {
+class WindowFrontend final : public ClockRandomFrontend {
   public:
     WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound);
 
@@ -29,16 +29,12 @@ class WindowFrontend final : public Frontend {
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
 
-    void Reseed() override;
-    double NextRandom() override;
-
     void CloseWindow() override;
 
   private:
     TableView& table_;
     PauseTimers& timers_;
     CueSound& sound_;
-    ClockRandom random_;
 };
 
 }  // namespace porukamin::win

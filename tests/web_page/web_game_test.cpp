@@ -36,7 +36,7 @@ class WebGameTest : public ::testing::Test {
             if (!wait) {
                 return false;
             }
-            game_->OnWaitEnded(*wait);
+            game_->WaitEnded(*wait);
         }
         return false;
     }
@@ -56,7 +56,7 @@ class WebGameTest : public ::testing::Test {
 
     KeyOutcome Key(const char* key, bool repeat = false, bool shift = false,
                    bool modified = false) {
-        return game_->OnKey(key, shift, modified, repeat, false);
+        return game_->KeyDown(key, shift, modified, repeat, false);
     }
 
     // Everything a player can do but 終了 and answering a message.
@@ -65,11 +65,11 @@ class WebGameTest : public ::testing::Test {
             EXPECT_EQ(Key(key), KeyOutcome::Taken) << key;
         }
         EXPECT_EQ(Key("Enter", true), KeyOutcome::Taken);
-        game_->OnMouseDown();
-        game_->OnPlaceClick(2);
-        game_->OnMenuItem("mnuSTART");
-        game_->OnMenuItem("mnuASOBI");
-        game_->OnMenuItem("mnuSOKU2");
+        game_->Input(WindowInput::Aim::Table, true);
+        game_->PlaceClicked(2, 1);
+        game_->MenuItemChosen("mnuSTART");
+        game_->MenuItemChosen("mnuASOBI");
+        game_->MenuItemChosen("mnuSOKU2");
     }
 
     std::unique_ptr<WebGame> game_;
@@ -137,7 +137,7 @@ TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
         ResetPage();
         Load();
         Page().trace.clear();
-        game_->OnMenuItem(c.id);
+        game_->MenuItemChosen(c.id);
         if (c.line == nullptr) {
             EXPECT_TRUE(Page().trace.empty());
             continue;
@@ -153,7 +153,7 @@ TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
 
 TEST_F(WebGameTest, DropsInputDuringAChainAndKeepsNoneForLater) {
     Load();
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_FALSE(Page().pauses.empty());
     Page().calls.clear();
     const std::size_t traced = Page().trace.size();
@@ -196,7 +196,7 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
              if (!t.RunUntil(AwaitsGuess)) {
                  return false;
              }
-             t.game_->OnPlaceClick(1);
+             t.game_->PlaceClicked(1, 1);
              return MessageOpen();
          }},
     };
@@ -204,10 +204,10 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
         SCOPED_TRACE(moment.name);
         ResetPage();
         Load();
-        game_->OnMenuItem("mnuSTART");
+        game_->MenuItemChosen("mnuSTART");
         ASSERT_TRUE(moment.reach(*this));
 
-        game_->OnMenuItem("mnuEND");
+        game_->MenuItemChosen("mnuEND");
         EXPECT_TRUE(Page().ended);
         EXPECT_TRUE(Page().pauses.empty());
         EXPECT_FALSE(Page().message.has_value());
@@ -220,10 +220,10 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
         Page().calls.clear();
         const std::size_t traced = Page().trace.size();
         for (int wait = 0; wait < 200; ++wait) {
-            game_->OnWaitEnded(wait);
+            game_->WaitEnded(wait);
         }
         TryEverything();
-        game_->OnMenuItem("mnuEND");
+        game_->MenuItemChosen("mnuEND");
         EXPECT_TRUE(Page().calls.empty());
         EXPECT_EQ(Page().trace.size(), traced);
     }
@@ -233,11 +233,11 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     Load(false);
     const FakePage fresh = Page();
 
-    game_->OnMenuItem("mnuMAI2");
+    game_->MenuItemChosen("mnuMAI2");
     ASSERT_TRUE(RunUntil([] { return !MessageOpen(); }));
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
-    game_->OnMenuItem("mnuEND");
+    game_->MenuItemChosen("mnuEND");
     ASSERT_FALSE(Page().ShowsTheSameAs(fresh));
 
     game_.reset();
@@ -247,7 +247,7 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     EXPECT_FALSE(Page().message.has_value());
 
     // And it plays with the settings of a fresh load: three cards.
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().art[3], "art/back.svg");
     EXPECT_EQ(Page().art[4], "");
@@ -255,14 +255,14 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
 
 TEST_F(WebGameTest, TracesOnlyWhenAskedWithLineBreaksSpelledOut) {
     Load(false);
-    game_->OnMenuItem("mnuVER");
+    game_->MenuItemChosen("mnuVER");
     EXPECT_TRUE(MessageOpen());
     EXPECT_TRUE(Page().trace.empty());
 
     game_.reset();
     ResetPage();
     Load(true);
-    game_->OnMenuItem("mnuASOBI");
+    game_->MenuItemChosen("mnuASOBI");
     ASSERT_EQ(Page().trace.size(), 2U);
     EXPECT_EQ(Page().trace[0], "prompt hidden");
     EXPECT_EQ(Page().trace[1].rfind("message ☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆\\r\\n \\r\\nまず、", 0), 0U)
@@ -279,17 +279,17 @@ TEST_F(WebGameTest, KeysPlayWithTheRingAndAClickHidesIt) {
     EXPECT_EQ(Key("F10"), KeyOutcome::Taken);
     EXPECT_EQ(Page().menu_bar_toggles, 1);
     // In the menu bar the bar walks itself; F10 leaves it.
-    EXPECT_EQ(game_->OnKey("ArrowRight", false, false, false, true), KeyOutcome::Browser);
-    EXPECT_EQ(game_->OnKey("F10", false, false, false, true), KeyOutcome::Taken);
+    EXPECT_EQ(game_->KeyDown("ArrowRight", false, false, false, true), KeyOutcome::Browser);
+    EXPECT_EQ(game_->KeyDown("F10", false, false, false, true), KeyOutcome::Taken);
     EXPECT_EQ(Page().menu_bar_toggles, 2);
 
     EXPECT_EQ(Key("F2"), KeyOutcome::Taken);
-    EXPECT_FALSE(game_->TakesInput());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Table, true), InputOutcome::Drop);
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().ring, 1);
     EXPECT_EQ(Key("ArrowRight"), KeyOutcome::Taken);
     EXPECT_EQ(Page().ring, 2);
-    game_->OnMouseDown();
+    game_->Input(WindowInput::Aim::Table, true);
     EXPECT_EQ(Page().ring, 0);
 
     // F2 while the guess is awaited deals nothing.
@@ -333,7 +333,7 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         SCOPED_TRACE(answer);
         ResetPage();
         Load();
-        game_->OnMenuItem("mnuVER");
+        game_->MenuItemChosen("mnuVER");
         ASSERT_TRUE(MessageOpen());
         for (const Case& c : refused) {
             EXPECT_EQ(Key(c.key, c.repeat, c.shift, c.modified), c.outcome)
