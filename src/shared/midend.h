@@ -115,7 +115,7 @@ class Midend {
     // before it began: a double click's second press comes sooner than that
     // after the first click, and cannot have been aimed at what the first
     // one opened, while a deliberate tap or click on a box takes longer.
-    static constexpr std::int64_t kSeenMs = 250;
+    static constexpr std::int64_t kSeenMs = 200;
 
     // frontend shows and plays what the game asks. changed is called after
     // every input the midend handled and whenever the game began or ended a

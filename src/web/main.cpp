@@ -53,6 +53,11 @@ EMSCRIPTEN_KEEPALIVE int porukamin_message_click(int detail) {
     return ThePage() && ThePage()->MessageClicked(detail) ? 1 : 0;
 }
 
+// The game waits on its message.
+EMSCRIPTEN_KEEPALIVE int porukamin_message_open() {
+    return ThePage() && ThePage()->MessageOpen() ? 1 : 0;
+}
+
 // Any other input on the game's window or its message: aim is a
 // WindowInput::Aim (0 the table, 1 the menu bar, 2 終了, 3 the frame, 4 the
 // message), press true for a button or finger going down; returns what the

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/version_record.h"
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 #include "shared/control_names.h"
 #include "shared/layout.h"
 #include "shared/place_names.h"

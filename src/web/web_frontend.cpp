@@ -29,7 +29,11 @@ WebFrontend::WebFrontend(std::function<void()> close_window)
 
 WebFrontend::~WebFrontend() {
     for (const auto& [wait, resume] : waiting_) {
-        porukamin_page_cancel_wait(wait);
+        if (wait == message_wait_) {
+            porukamin_page_close_message();
+        } else {
+            porukamin_page_cancel_wait(wait);
+        }
     }
 }
 
@@ -74,6 +78,7 @@ std::unique_ptr<PendingWait> WebFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WebFrontend::StartMessage(std::string_view text, Resume resume) {
     const int wait = Register(std::move(resume));
+    message_wait_ = wait;
     porukamin_page_open_message(wait, std::string(text).c_str());
     return std::make_unique<PageWait>(*this, wait);
 }
@@ -89,9 +94,25 @@ int WebFrontend::Register(Resume resume) {
 }
 
 void WebFrontend::Forget(int wait) {
-    if (waiting_.erase(wait) > 0) {
+    if (waiting_.erase(wait) == 0) {
+        return;
+    }
+    if (wait == message_wait_) {
+        message_wait_ = 0;
+        porukamin_page_close_message();
+    } else {
         porukamin_page_cancel_wait(wait);
     }
+}
+
+void WebFrontend::AnswerMessage() {
+    const int wait = message_wait_;
+    if (wait == 0) {
+        return;
+    }
+    message_wait_ = 0;
+    porukamin_page_close_message();
+    WaitEnded(wait);
 }
 
 // The chain goes on inside resume and may destroy this wait's PageWait
@@ -103,6 +124,9 @@ void WebFrontend::WaitEnded(int wait) {
     }
     Resume resume = std::move(found->second);
     waiting_.erase(found);
+    if (wait == message_wait_) {
+        message_wait_ = 0;
+    }
     resume();
 }
 

@@ -31,8 +31,10 @@ class WebFrontend final : public ClockRandomFrontend {
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
     void CloseWindow() override;
 
-    // The page's timer or box of this wait is done.
+    // The page's timer of this wait is done.
     void WaitEnded(int wait);
+    // Closes the open message and goes on from it, as its OK button does.
+    void AnswerMessage();
 
     // Every place, label and menu as the page shows them at load.
     void ShowLoadedLooks();
@@ -46,6 +48,7 @@ class WebFrontend final : public ClockRandomFrontend {
     std::function<void()> close_window_;
     std::map<int, Resume> waiting_;
     int next_wait_ = 1;
+    int message_wait_ = 0;  // the wait of the open message, if any
 };
 
 }  // namespace porukamin::web

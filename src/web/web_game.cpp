@@ -68,7 +68,11 @@ void WebGame::PlaceClicked(int position, int clicks) {
 }
 
 bool WebGame::MessageClicked(int clicks) {
-    return midend_.MessageClick(clicks) == Verdict::AnswerMessage;
+    if (midend_.MessageClick(clicks) != Verdict::AnswerMessage) {
+        return false;
+    }
+    page_.AnswerMessage();
+    return true;
 }
 
 InputOutcome WebGame::Input(WindowInput::Aim aim, bool press) {
@@ -101,6 +105,7 @@ KeyOutcome WebGame::KeyDown(std::string_view key, bool shift, bool modified, boo
             porukamin_page_toggle_menu_bar();
             return KeyOutcome::Taken;
         case Verdict::AnswerMessage:
+            page_.AnswerMessage();
             return KeyOutcome::AnswerMessage;
     }
     return KeyOutcome::Taken;
@@ -116,13 +121,17 @@ void WebGame::End() {
         return;
     }
     midend_.Close();
-    porukamin_page_show_ring(0, 0);
+    porukamin_page_show_ring(0, static_cast<int>(FocusMove::To::Stay));
     porukamin_page_show_ended();
 }
 
+// The focus stays in an open message.
 void WebGame::ShowRing() {
     const std::optional<int> ring = midend_.RingPlace();
-    porukamin_page_show_ring(ring.value_or(0), midend_.GuessAwaited() ? 1 : 0);
+    const FocusMove move = midend_.MessageOpen()
+                               ? FocusMove{}
+                               : midend_.FocusAfterRing(porukamin_page_place_focused() != 0);
+    porukamin_page_show_ring(ring.value_or(0), static_cast<int>(move.to));
 }
 
 }  // namespace porukamin::web

@@ -26,7 +26,7 @@ std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified
 enum class KeyOutcome : int {
     Browser = 0,        // leave it to the browser
     Taken = 1,          // keep it from the browser
-    AnswerMessage = 2,  // keep it from the browser and close the open message
+    AnswerMessage = 2,  // keep it from the browser: it answered the open message, which is closed
 };
 
 // What the page does with any other input once the game had it (the
@@ -47,7 +47,7 @@ class WebGame {
     // A click on a table place, with the browser's count of it (detail).
     void PlaceClicked(int position, int clicks);
     // A click on the message's OK button, with the browser's count of it:
-    // true when it answers the message.
+    // true when it answered the message, which is closed then.
     bool MessageClicked(int clicks);
     // Any other input on the page's window or its message (see WindowInput).
     InputOutcome Input(WindowInput::Aim aim, bool press);
@@ -59,6 +59,7 @@ class WebGame {
     // The page is going away.
     void Unload();
 
+    bool MessageOpen() const { return midend_.MessageOpen(); }
     bool Ended() const { return midend_.Closed(); }
 
   private:

@@ -201,6 +201,7 @@ void GameWindow::OnPaint() {
 // title bar and the taskbar show).
 void GameWindow::AfterFirstFrame() {
     table_.LoadDeferred();
+    late::LoadMultimedia();
     sound_.Preload();
     SetIcons();
 }

@@ -7,6 +7,7 @@
 #include "game/version_record.h"
 #include "shared/message_placement.h"
 #include "windows/control_ids.h"
+#include "windows/dpi_scale.h"
 #include "windows/label_fonts.h"
 #include "windows/late_libraries.h"
 #include "windows/wide_text.h"
@@ -112,7 +113,7 @@ class MessageWindow final : public PendingWait {
 
   private:
     void Arrange(HWND owner, const KeptInSight& in_sight, const std::wstring& text, UINT dpi) {
-        const auto px = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+        const auto px = [dpi](int pixels) { return ScaledPixels(pixels, dpi); };
         HDC dc = GetDC(box_);
         HGDIOBJ old = SelectObject(dc, font_.get());
         RECT measured{0, 0, 0, 0};

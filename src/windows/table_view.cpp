@@ -1,6 +1,5 @@
 #include "windows/table_view.h"
 
-#include <objbase.h>
 #include <windowsx.h>
 
 #include <cstddef>
@@ -8,7 +7,6 @@
 
 #include "shared/place_names.h"
 #include "windows/control_ids.h"
-#include "windows/late_libraries.h"
 #include "windows/place_annotations.h"
 #include "windows/table_painting.h"
 #include "windows/wide_text.h"
@@ -148,7 +146,6 @@ void TableView::LoadDeferred() {
     MakeControls();
     LabelFont(ids::kGuessPrompt);
     LabelFont(ids::kHitsCounter);
-    late::LoadMultimedia();
     art_.Load(scale_.Dpi());
 }
 
@@ -158,7 +155,6 @@ void TableView::AccessibilityAsked() {
     }
     annotated_ = true;
     MakeControls();
-    late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     StartPlaceAnnotations();
     for (std::size_t i = 0; i < places_.size(); ++i) {
         NamePlace(places_[i], PlaceAccessibleName(static_cast<Place>(i), looks_[i]));

@@ -23,7 +23,7 @@
 
 #include "game/looks.h"
 #include "shared/midend.h"
-#include "windows/card_art.h"
+#include "windows/card_pictures.h"
 #include "windows/label_fonts.h"
 #include "windows/table_layout.h"
 
@@ -50,8 +50,8 @@ class TableView {
     const TableScale& Scale() const { return scale_; }
     HWND Window() const { return window_; }
 
-    // The card art and the libraries the play needs, which the first frame
-    // does without; once.
+    // The places and labels as windows, their fonts and the card art, which
+    // the first frame does without; once.
     void LoadDeferred();
     // An accessibility tool asks the window or a place for its accessible
     // object (WM_GETOBJECT): the places' names and key hints go to the

@@ -342,9 +342,26 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         EXPECT_TRUE(MessageOpen());
         EXPECT_EQ(Page().menu_bar_toggles, 0);
         EXPECT_EQ(Key(answer), KeyOutcome::AnswerMessage);
-        // A second press before the box closed answers nothing more.
-        EXPECT_EQ(Key(answer), KeyOutcome::Taken);
+        EXPECT_FALSE(MessageOpen());  // the game closed the box
+        EXPECT_NE(Key(answer), KeyOutcome::AnswerMessage);
     }
+}
+
+// The box's OK button: its click answers the box, which the game closes,
+// unless it is the second of a double click whose first opened the box.
+TEST_F(WebGameTest, AClickOnTheOkButtonAnswersTheBoxOnce) {
+    ResetPage();
+    Load();
+    game_->MenuItemChosen("mnuVER");
+    ASSERT_TRUE(MessageOpen());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Message, true), InputOutcome::Browser);
+    EXPECT_FALSE(game_->MessageClicked(2));
+    EXPECT_TRUE(MessageOpen());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Message, true), InputOutcome::Browser);
+    EXPECT_TRUE(game_->MessageClicked(1));
+    EXPECT_FALSE(MessageOpen());
+    EXPECT_EQ(Page().calls.back(), "close_message");
+    EXPECT_FALSE(game_->MessageClicked(1));
 }
 
 }  // namespace
