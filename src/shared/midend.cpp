@@ -261,7 +261,7 @@ FocusMove Midend::FocusAfterRing(bool place_focused) const {
 }
 
 bool Midend::TooSoon(int clicks, std::int64_t since) const {
-    return clicks >= 2 && press_at_ - since < kSeenMs;
+    return clicks >= 2 && press_at_ && *press_at_ - since < kSeenMs;
 }
 
 Verdict Midend::Input(const WindowInput& input) {

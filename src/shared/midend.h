@@ -166,10 +166,6 @@ class Midend {
 
     // ---- What the front end shows ---------------------------------------
 
-    // Input other than 終了 and the close counts now: the game waits on
-    // nothing and the window is open. A front end drops every other click,
-    // wheel and key aimed at the game window while it does not.
-    bool TakesInput() const;
     bool Busy() const { return game_->Busy(); }
     bool MessageOpen() const { return message_ != nullptr; }
     // The text of the open message, as the game gave it.
@@ -195,6 +191,9 @@ class Midend {
         bool answered = false;  // a key or click answered it; the box is closing
     };
 
+    // Input other than 終了 and the close counts now: the game waits on
+    // nothing and the window is open.
+    bool TakesInput() const;
     Verdict MessageKey(const KeyPress& press);
     Verdict TableKey(const KeyPress& press);
     // The last press continues a double click and began less than kSeenMs
@@ -211,8 +210,8 @@ class Midend {
     KeyboardRules keys_;
     OpenMessage* message_ = nullptr;
     Clock clock_;
-    std::int64_t press_at_ = 0;    // when the last press began
-    std::int64_t settled_at_ = 0;  // when the game last stopped waiting
+    std::optional<std::int64_t> press_at_;  // when the last press began
+    std::int64_t settled_at_ = 0;           // when the game last stopped waiting
     bool closed_ = false;
 };
 

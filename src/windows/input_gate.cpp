@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "shared/midend.h"
@@ -129,6 +131,22 @@ bool InputGate::IsGameWindowInput(const MSG& message) const {
            IsKey(message.message);
 }
 
+// Windows counts a double click within one window only: the second press of
+// a double click on the OK of a box that opened after the first click comes
+// as a press of its own. Counted here across the boxes, as Windows counts:
+// within the double-click time and rectangle of the press before.
+int InputGate::BoxClicks(const MSG& message) {
+    const auto close_by = [](LONG a, LONG b, int metric) {
+        return std::abs(a - b) <= GetSystemMetrics(metric) / 2;
+    };
+    const bool follows = last_box_press_ &&
+                         message.time - last_box_press_->time <= GetDoubleClickTime() &&
+                         close_by(message.pt.x, last_box_press_->at.x, SM_CXDOUBLECLK) &&
+                         close_by(message.pt.y, last_box_press_->at.y, SM_CYDOUBLECLK);
+    last_box_press_ = BoxPress{message.pt, message.time};
+    return std::max(ClicksOf(message.message), follows ? 2 : 1);
+}
+
 WindowInput::Aim InputGate::AimOf(const MSG& message) const {
     using Aim = WindowInput::Aim;
     if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
@@ -185,8 +203,8 @@ bool InputGate::MessageBoxInput(MSG& message) {
         }
     }
     if (IsMouseButton(message.message)) {
-        const WindowInput input{WindowInput::Aim::Message, IsPress(message.message),
-                                ClicksOf(message.message)};
+        const bool press = IsPress(message.message);
+        const WindowInput input{WindowInput::Aim::Message, press, press ? BoxClicks(message) : 1};
         if (midend_.Input(input) == Verdict::Drop) {
             return true;
         }

@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "shared/midend.h"
 
 namespace porukamin::win {
@@ -31,9 +33,16 @@ class InputGate {
     WindowInput::Aim AimOf(const MSG& message) const;
     bool IsForMessageBox(const MSG& message) const;
     bool MessageBoxInput(MSG& message);
+    int BoxClicks(const MSG& message);
+
+    struct BoxPress {
+        POINT at;
+        DWORD time;  // the message time, in ms
+    };
 
     Midend& midend_;
     HWND window_;
+    std::optional<BoxPress> last_box_press_;  // the last press on a message box
 };
 
 }  // namespace porukamin::win

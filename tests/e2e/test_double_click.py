@@ -27,6 +27,7 @@ from screen import MENU_SPEED, ok_button_centre
 CARDS = 3  # two wrong guesses are the last allowed
 GAP_MS = 60  # between the clicks of a double click: quick, as a hand makes them
 QUIET = 1.5  # seconds: longer than the pause (300 ms) before the next box
+READ = 0.3  # seconds a player takes to see a new box before clicking it
 
 
 def double_click(screen, window_id, x, y):
@@ -67,6 +68,7 @@ def body(args):
             window.click_place(target)
             found = program.wait_line("message " + LATER_FIND, mark, timeout=10)
             box = screen.wait_message_box(window)
+            time.sleep(READ)  # the player sees the box before clicking it
             x, y = ok_button_centre(screen.wait_drawn(box), box)
             double_click(screen, box.id, x, y)
             warned = program.wait_line("message " + TOO_MANY_TRIES, found, timeout=10)

@@ -225,7 +225,7 @@ TEST_F(MidendFixture, AfterTheCloseEveryInputIsDropped) {
     EXPECT_EQ(midend.Input({WindowInput::Aim::ExitCommand, true}), Verdict::Drop);
     EXPECT_EQ(midend.MessageClick(), Verdict::Drop);
     EXPECT_EQ(midend.Input({WindowInput::Aim::Frame, true}), Verdict::Pass);
-    EXPECT_FALSE(midend.TakesInput());
+    EXPECT_TRUE(midend.Closed());
     EXPECT_EQ(frontend.LastLine(), "close window");
     EXPECT_EQ(changes, calls);
 }
@@ -271,6 +271,8 @@ TEST_F(MidendFixture, WhileTheGameWaitsOnly終了TheFrameAndTheBoxTakeInput) {
     for (const Case& c : cases) {
         EXPECT_EQ(midend.Input({c.aim, c.press}), c.idle) << static_cast<int>(c.aim);
     }
+    now += 1000;  // the player's own click
+    ASSERT_EQ(midend.Input({Aim::Table, true}), Verdict::Pass);
     ASSERT_EQ(midend.PlaceClick(WrongPosition()), Verdict::Done);
     ASSERT_TRUE(midend.MessageOpen());
     now += 1000;
@@ -357,6 +359,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, DeliberateClick,
                          ::testing::Values(LaterClick{400, 2}, LaterClick{550, 2},
                                            LaterClick{Midend::kSeenMs, 2}, LaterClick{400, 3},
                                            LaterClick{30, 1}, LaterClick{0, 1}));
+
+// A box answered by a key: a click on the next one counts at once, as no
+// double click went before it.
+TEST_F(DoubleClickFixture, AClickRightAfterABoxAnsweredByAKeyCounts) {
+    ASSERT_EQ(Press(GameKey::Choose), Verdict::AnswerMessage);
+    ASSERT_EQ(midend.MessageText(), texts::kTooManyTries);
+    EXPECT_EQ(ClickMessage(now + 30, 1), Verdict::AnswerMessage);
+    EXPECT_FALSE(midend.MessageOpen());
+}
 
 TEST_F(DoubleClickFixture, ABoxIsAnsweredOnceByClicksAndKeysTogether) {
     now += 10;

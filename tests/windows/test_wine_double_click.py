@@ -23,6 +23,7 @@ from wine_game import arguments, game, run
 CARDS = 3  # two wrong guesses are the last allowed
 GAP_MS = 60  # between the clicks of a double click: quick, as a hand makes them
 QUIET = 1.5  # seconds: longer than the pause (300 ms) before the next box
+READ = 0.3  # seconds a player takes to see a new box before clicking it
 
 
 def double_click(g, x, y):
@@ -65,6 +66,7 @@ def body(args):
         player.window.click_place(target)
         found = g.program.wait_line("message " + LATER_FIND, mark, timeout=10)
         box = player.screen.wait_message_box(player.window)
+        time.sleep(READ)  # the player sees the box before clicking it
         double_click(g, *ok_centre(box))
         warned = g.program.wait_line("message " + TOO_MANY_TRIES, found, timeout=10)
         require_quiet(g.program, warned, "the second click of a double click answered "
