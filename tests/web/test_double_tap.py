@@ -12,6 +12,7 @@ tries, in the same spot.
 - Two taps 40 ms apart (a double tap) answer the first box only: the second
   never answers the box that the first one opened."""
 
+import os
 import time
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
@@ -105,7 +106,7 @@ def deliberate_second_tap(page, found):
     return details, warned
 
 
-def double_tap(page, found):
+def double_tap(page, found, artefacts):
     clicks = clicks_after(page, 2)
     x, y = page.centre("#message-ok")
     tap(page, x, y)
@@ -117,6 +118,7 @@ def double_tap(page, found):
     warned = page.wait_line("message " + TOO_MANY_TRIES, found, 10)
     require("wait over" not in every[warned + 1:] and page.eval(OPEN),
             f"the second tap of a double tap answered {TOO_MANY_TRIES!r}: {every[warned:]}")
+    page.screenshot(os.path.join(artefacts, "after-the-double-tap.png"))
     log(f"the second tap of a double tap (details {details}) left {TOO_MANY_TRIES!r} open")
     return warned
 
@@ -145,7 +147,7 @@ def body(args):
                                         "0.40 s later as the second of a double tap")
 
         answer_by_tap(page, MEMORISE_TEXT, start)
-        warned = double_tap(page, to_the_later_find(page, player, start))
+        warned = double_tap(page, to_the_later_find(page, player, start), args.artefacts)
         answer_by_tap(page, TOO_MANY_TRIES, warned)
         page.wait_line("message " + PLAY_OVER_TEXT, warned, WAIT)
         require_no_errors(page)
