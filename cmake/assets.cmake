@@ -14,7 +14,7 @@ foreach(cue IN LISTS PORUKAMIN_CUES)
 endforeach()
 
 # The same lists for the C++ sources, which hold them against the looks and
-# cues of the game (src/shared/card_art.h).
+# cues of the game (src/shared/card_drawings.h).
 function(porukamin_quoted out_var suffix)
   set(quoted "")
   foreach(name IN LISTS ARGN)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "windows/message_loop.h"
 #include "windows/pause_timers.h"
 
 namespace {
@@ -147,7 +148,7 @@ int Game(int count) {
         });
     };
     next();
-    timers.RunLoop([](MSG&) { return false; });
+    porukamin::win::RunMessageLoop(timers, [](MSG&) { return false; });
     return errors.Print("game");
 }
 

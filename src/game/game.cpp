@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -13,41 +14,33 @@ namespace porukamin {
 
 namespace {
 
-struct MoveRow {
+// What the card count setting (1, 2, else 3) decides: the cards in play,
+// the exchanges of a shuffle and the pause before each, and the wrong
+// guesses after which only the target's place is left face down.
+struct CardsRow {
     int cards;
     int moves;
     int move_pause_ms;
+    int last_chance;
 };
 
-MoveRow MoveRowFor(std::int16_t cards_setting) {
-    if (cards_setting == 1) {
-        return {3, 6, 850};
-    }
-    if (cards_setting == 2) {
-        return {4, 8, 650};
-    }
-    return {5, 9, 450};
+constexpr std::array<CardsRow, 3> kCardsRows = {{
+    {3, 6, 850, 2},
+    {4, 8, 650, 3},
+    {5, 9, 450, 4},
+}};
+
+// The pause of each step of the exchange's blink, by the speed setting
+// (1, 2, else 3).
+constexpr std::array<int, 3> kStepPausesMs = {600, 400, 200};
+
+// The row of a setting of 1, 2 or 3; any other value reads as 3.
+std::size_t SettingRow(std::int16_t setting) {
+    return setting == 1 || setting == 2 ? static_cast<std::size_t>(setting - 1) : 2;
 }
 
-int StepPauseFor(std::int16_t speed_setting) {
-    if (speed_setting == 1) {
-        return 600;
-    }
-    if (speed_setting == 2) {
-        return 400;
-    }
-    return 200;
-}
-
-// Wrong guesses after which only the target's place is left face down.
-int LastChanceCount(std::int16_t cards_setting) {
-    if (cards_setting == 1) {
-        return 2;
-    }
-    if (cards_setting == 2) {
-        return 3;
-    }
-    return 4;
+const CardsRow& CardsRowFor(std::int16_t cards_setting) {
+    return kCardsRows[SettingRow(cards_setting)];
 }
 
 const texts::RatingLines& RatingFor(std::int16_t hits) {
@@ -240,7 +233,7 @@ Task Game::StartHandler() {
 Task Game::ShuffleCards() {
     GameState& s = state_;
     frontend_.Reseed();
-    const MoveRow row = MoveRowFor(s.CardsSetting);
+    const CardsRow& row = CardsRowFor(s.CardsSetting);
 
     for (s.SwapCount = 1; s.SwapCount <= row.moves; ++s.SwapCount) {
         co_await Pause(row.move_pause_ms);
@@ -281,7 +274,7 @@ Task Game::ShuffleCards() {
 }
 
 Task Game::MoveWait() {
-    co_await Pause(StepPauseFor(state_.SpeedSetting));
+    co_await Pause(kStepPausesMs[SettingRow(state_.SpeedSetting)]);
 }
 
 // ---- Target and guess --------------------------------------------------
@@ -354,7 +347,7 @@ Task Game::FirstTryHit() {
 
 Task Game::EndPlay() {
     GameState& s = state_;
-    if (s.Misses == LastChanceCount(s.CardsSetting)) {
+    if (s.Misses == CardsRowFor(s.CardsSetting).last_chance) {
         frontend_.PlayCue(Cue::LastChance);
         co_await Message(texts::kTooManyTries);
     }

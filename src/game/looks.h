@@ -4,6 +4,7 @@
 // shows what, which counter, which menu, which sound. Nothing here knows a
 // toolkit.
 
+#include <array>
 #include <string_view>
 
 namespace porukamin {
@@ -75,6 +76,10 @@ constexpr Menu MenuOf(SettingsMenu array) {
 constexpr int ItemCount(SettingsMenu array) {
     return array == SettingsMenu::Faces ? 2 : 3;
 }
+
+// Every settings menu, in the menu bar's order.
+constexpr std::array<SettingsMenu, 3> kSettingsMenus = {
+    SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed};
 
 // The five sound cues, one file each.
 enum class Cue : int {

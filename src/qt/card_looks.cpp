@@ -8,7 +8,7 @@
 
 #include "qt/game_window_layout.h"
 #include "qt/svg_render.h"
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 
 namespace porukamin {
 

@@ -85,10 +85,6 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
 
 GameWindow::~GameWindow() = default;
 
-Game& GameWindow::GameCore() {
-    return midend_->GameCore();
-}
-
 void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
     setObjectName(QString::fromUtf8(names::kWindow));
@@ -132,8 +128,7 @@ void GameWindow::ConnectCommands() {
                 [this, kind = kind] { midend_->Command(MenuCommand{kind}); });
     }
 
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             QAction* item = controls_.ItemAt(menu, index);
             connect(item, &QAction::triggered, this, [this, item, menu, index](bool checked) {
@@ -147,7 +142,7 @@ void GameWindow::ConnectCommands() {
 
     for (int k = 1; k <= 5; ++k) {
         connect(controls_.PlaceAt(TablePlace(k)), &PicturePlace::clicked, this,
-                [this, k] { midend_->PlaceClick(k); });
+                [this, k](int count) { midend_->PlaceClick(k, count); });
     }
 }
 

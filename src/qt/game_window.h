@@ -31,8 +31,8 @@ class GameWindow final : public QMainWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // The game behind the window.
-    Game& GameCore();
+    // The game as the window plays it.
+    Midend& Play() { return *midend_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

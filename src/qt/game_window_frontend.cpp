@@ -96,14 +96,6 @@ KeptInSight GameWindowFrontend::InSight() const {
     return in_sight;
 }
 
-void GameWindowFrontend::Reseed() {
-    random_.Reseed();
-}
-
-double GameWindowFrontend::NextRandom() {
-    return random_.Next();
-}
-
 void GameWindowFrontend::CloseWindow() {
     close_window_();
 }

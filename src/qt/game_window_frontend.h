@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "game/frontend.h"
-#include "shared/clock_random.h"
+#include "shared/clock_random_frontend.h"
 
 class QRect;
 class QWidget;
@@ -20,7 +20,7 @@ class CuePlayer;
 struct GameWindowControls;
 struct KeptInSight;
 
-class GameWindowFrontend final : public Frontend {
+class GameWindowFrontend final : public ClockRandomFrontend {
   public:
     // message_parent is the window the message boxes stand over; close_window
     // closes it.
@@ -39,9 +39,6 @@ class GameWindowFrontend final : public Frontend {
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
 
-    void Reseed() override;
-    double NextRandom() override;
-
     void CloseWindow() override;
 
     // Gives every place its picture again, from looks rendered anew.
@@ -56,7 +53,6 @@ class GameWindowFrontend final : public Frontend {
     CuePlayer& sound_;
     QWidget& message_parent_;
     std::function<void()> close_window_;
-    ClockRandom random_;
     std::array<std::optional<Stock>, 6> shown_;  // by Place
 };
 

@@ -24,6 +24,11 @@ bool IsMouseButtonEvent(QEvent::Type type) {
            type == QEvent::MouseButtonDblClick;
 }
 
+// Qt delivers the second press of a double click as a double click.
+bool IsPress(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
 bool IsPlayerInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
@@ -78,10 +83,30 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
             return *swallowed;
         }
     }
-    if (!BelongsToGameWindow(widget) || IsExitClick(widget, *event)) {
+    const std::optional<WindowInput::Aim> aim = AimOf(widget, *event);
+    if (!aim) {
         return false;
     }
-    return !midend_.TakesInput();
+    const WindowInput input{*aim, IsPress(event->type()),
+                            event->type() == QEvent::MouseButtonDblClick ? 2 : 1};
+    return midend_.Input(input) != Verdict::Pass;
+}
+
+std::optional<WindowInput::Aim> InputGate::AimOf(const QWidget& widget, const QEvent& event) const {
+    using Aim = WindowInput::Aim;
+    if (IsMessage(widget)) {
+        return Aim::Message;
+    }
+    if (!BelongsToGameWindow(widget)) {
+        return std::nullopt;
+    }
+    if (IsExitClick(widget, event)) {
+        return Aim::ExitCommand;
+    }
+    if (&widget == &menu_bar_ || WalksMenus(widget)) {
+        return Aim::MenuBar;
+    }
+    return Aim::Table;
 }
 
 std::optional<bool> InputGate::OnGameKey(const QWidget& widget, const QKeyEvent& key) {

@@ -8,14 +8,14 @@
 #include <optional>
 #include <utility>
 
+#include "shared/midend.h"
+
 class QAction;
 class QKeyEvent;
 class QMenuBar;
 class QWidget;
 
 namespace porukamin {
-
-class Midend;
 
 // An application event filter.
 //
@@ -25,16 +25,12 @@ class Midend;
 // answer), swallows it, or opens the menu bar.
 //
 // Every other mouse button, wheel, key and context-menu event aimed at the
-// game window, its menu bar or its menus is dropped while the midend takes
-// no input: the game's chains run on the event loop, and a click let through
-// during a pause would start a command in the middle of a play, or be
-// answered later as if the player had just made it. Dropped events are gone,
-// never queued.
-//
-// Two things stay open: a click on the exit command of the menu bar, so the
-// player can always leave, and the window's close box (a close event is no
-// input). Message boxes are windows of their own and keep their mouse, and
-// so does a message drawn inside the window.
+// game window, its menu bar, its menus or a message goes to the midend too,
+// with what it is aimed at, and is dropped when it answers so: the game's
+// chains run on the event loop, and a click let through during a pause
+// would start a command in the middle of a play, or be answered later as if
+// the player had just made it. Dropped events are gone, never queued. The
+// window's close box stays open (a close event is no input).
 class InputGate final : public QObject {
   public:
     InputGate(QWidget& game_window, QMenuBar& menu_bar, QAction& exit_command, Midend& midend,
@@ -53,6 +49,8 @@ class InputGate final : public QObject {
     bool BelongsToGameWindow(const QWidget& widget) const;
     bool WalksMenus(const QWidget& widget) const;
     bool IsExitClick(const QWidget& widget, const QEvent& event) const;
+    // What the input is aimed at, or nothing when it is none of the game's.
+    std::optional<WindowInput::Aim> AimOf(const QWidget& widget, const QEvent& event) const;
 
     QWidget& game_window_;
     QMenuBar& menu_bar_;

@@ -101,10 +101,8 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
     // The window holds the focus whenever no place does, so that the menu
     // bar gives it back when the keyboard leaves it.
     window_.setFocus(Qt::OtherFocusReason);
-    window_.installEventFilter(this);
     for (int k = 1; k <= 5; ++k) {
         PicturePlace* place = controls_.PlaceAt(TablePlace(k));
-        place->installEventFilter(this);
         place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(SourceTexts(), k)));
     }
     Refresh();
@@ -119,21 +117,21 @@ void KeyboardPlay::Refresh() {
     }
     const std::optional<int> ring = midend_.RingPlace();
     if (ring) {
-        PicturePlace* place = controls_.PlaceAt(TablePlace(*ring));
-        ring_->Surround(*place);
-        place->setFocus(Qt::TabFocusReason);
-    } else if (!midend_.GuessAwaited() &&
-               qobject_cast<PicturePlace*>(window_.focusWidget()) != nullptr) {
-        window_.setFocus(Qt::OtherFocusReason);
+        ring_->Surround(*controls_.PlaceAt(TablePlace(*ring)));
     }
     ring_->setVisible(ring.has_value());
-}
-
-bool KeyboardPlay::eventFilter(QObject* /*watched*/, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        midend_.PointerDown();
+    const FocusMove move =
+        midend_.FocusAfterRing(qobject_cast<PicturePlace*>(window_.focusWidget()) != nullptr);
+    switch (move.to) {
+        case FocusMove::To::Stay:
+            break;
+        case FocusMove::To::Place:
+            controls_.PlaceAt(TablePlace(move.place))->setFocus(Qt::TabFocusReason);
+            break;
+        case FocusMove::To::Window:
+            window_.setFocus(Qt::OtherFocusReason);
+            break;
     }
-    return false;
 }
 
 void KeyboardPlay::ToggleMenuBar() {

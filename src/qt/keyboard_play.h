@@ -19,7 +19,7 @@ class FocusRing;
 // The focus ring shows only while a guess is awaited and the keyboard was
 // the last thing used on the table; the place it surrounds then has the
 // keyboard focus, so accessibility tools announce it. A mouse button on the
-// window hides it.
+// window hides it (the input gate tells the midend).
 class KeyboardPlay final : public QObject {
   public:
     KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindowControls& controls,
@@ -34,9 +34,6 @@ class KeyboardPlay final : public QObject {
     // The menu bar walks by keys after a tap of Alt; F10 taps it for the
     // player (and leaves the bar again).
     void ToggleMenuBar();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QWidget& window_;

@@ -63,6 +63,7 @@ void PicturePlace::DrawSunkenEdge(QPainter& painter) const {
 
 void PicturePlace::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
+    count_ = 1;
     event->accept();
 }
 
@@ -72,14 +73,14 @@ void PicturePlace::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (was_pressed && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint())) {
-        emit clicked();
+        emit clicked(count_);
     }
 }
 
-// The second press of a double click is not a click of its own: a double
-// click counts once, like a single click.
+// Qt delivers the second press of a double click as a double click.
 void PicturePlace::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressed_ = false;
+    pressed_ = event->button() == Qt::LeftButton;
+    count_ = 2;
     event->accept();
 }
 

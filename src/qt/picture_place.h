@@ -13,7 +13,9 @@ namespace porukamin {
 
 // A sunken frame around a card-sized inner area. The picture is drawn
 // unscaled at the inner top left; with no picture the place's own background
-// shows. A click is a left press followed by a release inside the place.
+// shows. A click is a left press followed by a release inside the place;
+// it tells its count (2 for the second click of a double click), and the
+// midend decides whether it counts.
 class PicturePlace final : public QWidget {
     Q_OBJECT
 
@@ -24,7 +26,7 @@ class PicturePlace final : public QWidget {
     const QPixmap& Picture() const { return picture_; }
 
   signals:
-    void clicked();
+    void clicked(int count);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,7 @@ class PicturePlace final : public QWidget {
 
     QPixmap picture_;
     bool pressed_ = false;
+    int count_ = 1;  // of the press that is down
 };
 
 }  // namespace porukamin

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 #include "shared/place_names.h"
 #include "shared/trace_lines.h"
 

@@ -1,6 +1,6 @@
 #include "shared/midend.h"
 
-#include <array>
+#include <chrono>
 
 #include "game/forwarding_frontend.h"
 #include "shared/announcing_frontend.h"
@@ -10,9 +10,6 @@
 namespace porukamin {
 
 namespace {
-
-constexpr std::array<SettingsMenu, 3> kSettingsMenus = {
-    SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed};
 
 // Writes "wait over" as each wait ends, before the game goes on from it: a
 // test that acts once the game is back from a wait waits on that line.
@@ -97,10 +94,11 @@ class Midend::Watch final : public ForwardingFrontend {
     }
 
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override {
-        auto shown = std::make_unique<Shown>(midend_, text);
+        auto shown = std::make_unique<Shown>(midend_, text, midend_.clock_());
         Shown* record = shown.get();
         shown->inner = Inner().StartMessage(text, [this, record, resume = std::move(resume)] {
             record->Over();
+            midend_.settled_at_ = midend_.clock_();
             resume();
             midend_.Changed();
         });
@@ -114,8 +112,9 @@ class Midend::Watch final : public ForwardingFrontend {
     // The open message as the game holds it: over once answered, or once
     // the game lets go of it.
     struct Shown final : PendingWait {
-        Shown(Midend& midend, std::string_view text) : midend(midend) {
+        Shown(Midend& midend, std::string_view text, std::int64_t now) : midend(midend) {
             message.text = std::string(text);
+            message.shown_at = now;
             midend.message_ = &message;
         }
         ~Shown() override {
@@ -137,6 +136,7 @@ class Midend::Watch final : public ForwardingFrontend {
 
     Resume Watched(Resume resume) {
         return [this, resume = std::move(resume)] {
+            midend_.settled_at_ = midend_.clock_();
             resume();
             midend_.Changed();
         };
@@ -161,8 +161,14 @@ Frontend& Traced(Frontend& watched, const Midend::TraceSink& trace,
 
 }  // namespace
 
+std::int64_t Midend::SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSink& trace,
-               Announcer* announcer, const Catalog& catalog)
+               Announcer* announcer, const Catalog& catalog, Clock clock)
     : catalog_(catalog),
       changed_(std::move(changed)),
       watch_(std::make_unique<Watch>(frontend, *this)),
@@ -170,7 +176,9 @@ Midend::Midend(Frontend& frontend, std::function<void()> changed, const TraceSin
           Traced(*watch_, trace, wait_ends_, tracing_),
           [this]() -> const GameState& { return State(); }, announcer, trace, catalog)),
       game_(std::make_unique<Game>(*announcing_, catalog)),
-      keys_(*game_) {}
+      keys_(*game_),
+      clock_(std::move(clock)),
+      settled_at_(clock_()) {}
 
 Midend::~Midend() {
     // The chain goes first, with whatever it waits on; nothing is told then.
@@ -243,8 +251,60 @@ Verdict Midend::Command(const MenuCommand& command) {
     return Verdict::Done;
 }
 
-Verdict Midend::PlaceClick(int position) {
-    if (!TakesInput()) {
+FocusMove Midend::FocusAfterRing(bool place_focused) const {
+    if (const std::optional<int> ring = RingPlace()) {
+        return {FocusMove::To::Place, *ring};
+    }
+    if (!GuessAwaited() && place_focused) {
+        return {FocusMove::To::Window};
+    }
+    return {};
+}
+
+bool Midend::TooSoon(int clicks, std::int64_t since) const {
+    return clicks >= 2 && press_at_ && *press_at_ - since < kSeenMs;
+}
+
+Verdict Midend::Input(const WindowInput& input) {
+    using Aim = WindowInput::Aim;
+    if (closed_) {
+        return input.aim == Aim::Frame ? Verdict::Pass : Verdict::Drop;
+    }
+    if (input.press) {
+        press_at_ = clock_();
+    }
+    switch (input.aim) {
+        case Aim::Frame:
+            return Verdict::Pass;
+        case Aim::ExitCommand:
+            // While the game waits its menus stay shut: the press itself is 終了.
+            if (input.press && game_->Busy()) {
+                Command(MenuCommand{MenuCommand::Kind::Exit});
+                return Verdict::Done;
+            }
+            return Verdict::Pass;
+        case Aim::Message:
+            if (message_ != nullptr && input.press &&
+                (message_->answered || TooSoon(input.clicks, message_->shown_at))) {
+                return Verdict::Drop;
+            }
+            return Verdict::Pass;
+        case Aim::Table:
+        case Aim::MenuBar:
+            break;
+    }
+    if (game_->Busy()) {
+        return Verdict::Drop;
+    }
+    if (input.press && input.aim == Aim::Table && keys_.RingPlace().has_value()) {
+        keys_.OnMouse();
+        Changed();
+    }
+    return Verdict::Pass;
+}
+
+Verdict Midend::PlaceClick(int position, int clicks) {
+    if (!TakesInput() || TooSoon(clicks, settled_at_)) {
         return Verdict::Drop;
     }
     if (position >= 1 && position <= 5) {
@@ -254,15 +314,13 @@ Verdict Midend::PlaceClick(int position) {
     return Verdict::Done;
 }
 
-void Midend::PointerDown() {
-    if (!TakesInput()) {
-        return;
+Verdict Midend::MessageClick(int clicks) {
+    if (closed_ || message_ == nullptr || message_->answered ||
+        TooSoon(clicks, message_->shown_at)) {
+        return Verdict::Drop;
     }
-    const bool ring_shown = keys_.RingPlace().has_value();
-    keys_.OnMouse();
-    if (ring_shown) {
-        Changed();
-    }
+    message_->answered = true;
+    return Verdict::AnswerMessage;
 }
 
 Verdict Midend::Key(const KeyPress& press) {

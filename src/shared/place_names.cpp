@@ -1,6 +1,6 @@
 #include "shared/place_names.h"
 
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 
 namespace porukamin {
 

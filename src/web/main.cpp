@@ -20,7 +20,8 @@ namespace {
 
 using porukamin::web::WebGame;
 
-std::unique_ptr<WebGame>& TheGame() {
+// The page's game: what the page's events are handed to.
+std::unique_ptr<WebGame>& ThePage() {
     static std::unique_ptr<WebGame> game;
     return game;
 }
@@ -45,31 +46,44 @@ extern "C" {
 
 // Starts a fresh game, as after loading; ends the one before first.
 EMSCRIPTEN_KEEPALIVE void porukamin_start() {
-    TheGame().reset();
-    TheGame() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0, PlayersLanguages());
-}
-
-// Input other than 終了 counts now: no chain runs and the game goes on.
-EMSCRIPTEN_KEEPALIVE int porukamin_takes_input() {
-    return TheGame() && TheGame()->TakesInput() ? 1 : 0;
+    ThePage().reset();
+    ThePage() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0, PlayersLanguages());
 }
 
 EMSCRIPTEN_KEEPALIVE void porukamin_menu_item(const char* id) {
-    if (TheGame()) {
-        TheGame()->OnMenuItem(std::string_view(id));
+    if (ThePage()) {
+        ThePage()->MenuItemChosen(std::string_view(id));
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void porukamin_place_click(int position) {
-    if (TheGame()) {
-        TheGame()->OnPlaceClick(position);
+// A click on a table place, with the click's detail (its count).
+EMSCRIPTEN_KEEPALIVE void porukamin_place_click(int position, int detail) {
+    if (ThePage()) {
+        ThePage()->PlaceClicked(position, detail);
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void porukamin_mouse_down() {
-    if (TheGame()) {
-        TheGame()->OnMouseDown();
+// A click on the message's OK button, with the click's detail: 1 when it
+// answers the message.
+EMSCRIPTEN_KEEPALIVE int porukamin_message_click(int detail) {
+    return ThePage() && ThePage()->MessageClicked(detail) ? 1 : 0;
+}
+
+// The game waits on its message.
+EMSCRIPTEN_KEEPALIVE int porukamin_message_open() {
+    return ThePage() && ThePage()->MessageOpen() ? 1 : 0;
+}
+
+// Any other input on the game's window or its message: aim is a
+// WindowInput::Aim (0 the table, 1 the menu bar, 2 終了, 3 the frame, 4 the
+// message), press true for a button or finger going down; returns what the
+// page does with it (web::InputOutcome).
+EMSCRIPTEN_KEEPALIVE int porukamin_input(int aim, int press) {
+    if (!ThePage() || aim < 0 || aim > static_cast<int>(porukamin::WindowInput::Aim::Message)) {
+        return static_cast<int>(porukamin::web::InputOutcome::Browser);
     }
+    return static_cast<int>(
+        ThePage()->Input(static_cast<porukamin::WindowInput::Aim>(aim), press != 0));
 }
 
 // A key that went down (KeyboardEvent.key, its modifiers and repeat flag),
@@ -77,16 +91,16 @@ EMSCRIPTEN_KEEPALIVE void porukamin_mouse_down() {
 // (web::KeyOutcome).
 EMSCRIPTEN_KEEPALIVE int porukamin_key(const char* key, int shift, int modified, int repeat,
                                        int in_menu_bar) {
-    if (!TheGame()) {
+    if (!ThePage()) {
         return static_cast<int>(porukamin::web::KeyOutcome::Browser);
     }
-    return static_cast<int>(TheGame()->OnKey(std::string_view(key), shift != 0, modified != 0,
-                                             repeat != 0, in_menu_bar != 0));
+    return static_cast<int>(ThePage()->KeyDown(std::string_view(key), shift != 0, modified != 0,
+                                               repeat != 0, in_menu_bar != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void porukamin_wait_ended(int wait) {
-    if (TheGame()) {
-        TheGame()->OnWaitEnded(wait);
+    if (ThePage()) {
+        ThePage()->WaitEnded(wait);
     }
 }
 
@@ -106,8 +120,8 @@ EMSCRIPTEN_KEEPALIVE int porukamin_message_corner(int width, int height, const i
 }
 
 EMSCRIPTEN_KEEPALIVE void porukamin_unload() {
-    if (TheGame()) {
-        TheGame()->OnUnload();
+    if (ThePage()) {
+        ThePage()->Unload();
     }
 }
 

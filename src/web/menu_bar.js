@@ -5,9 +5,9 @@
 // input counts now and what choosing an entry or item does, by its id.
 'use strict';
 
-// bar: the element of role menubar. page: { takesInput() (input other than
-// 終了 counts), choose(id), refocus() (the keyboard back to the table) }.
-// An entry marked data-while-busy takes a click at every moment.
+// bar: the element of role menubar. page: { takes(element, press) (the game
+// lets an input on the entry or item count now; press for a button going
+// down), choose(id), refocus() (the keyboard back to the table) }.
 function porukaminMenuBar(bar, page) {
   let active = false;
   let openEntry = null;
@@ -82,7 +82,7 @@ function porukaminMenuBar(bar, page) {
   function toggle() {
     if (active) {
       leave(true);
-    } else if (page.takesInput()) {
+    } else if (page.takes(bar, false)) {
       enter();
     }
   }
@@ -157,15 +157,13 @@ function porukaminMenuBar(bar, page) {
     event.preventDefault();
   }
 
-  const takesClick = (entry) => entry.hasAttribute('data-while-busy') || page.takesInput();
-
   function onPointerDown(event) {
     const entry = entryOf(event.target);
     if (!entry) {
       return;
     }
     event.preventDefault();
-    if (!takesClick(entry) || !submenuOf(entry)) {
+    if (!page.takes(entry, true) || !submenuOf(entry)) {
       return;
     }
     if (openEntry === entry) {
@@ -179,13 +177,13 @@ function porukaminMenuBar(bar, page) {
   function onClick(event) {
     const entry = entryOf(event.target);
     if (entry && !submenuOf(entry)) {
-      if (takesClick(entry)) {
+      if (page.takes(entry, false)) {
         choose(entry);
       }
       return;
     }
     const item = event.target.closest('[role=menu] [role^=menuitem]');
-    if (item && page.takesInput()) {
+    if (item && page.takes(item, false)) {
       choose(item);
     }
   }

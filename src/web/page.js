@@ -40,7 +40,11 @@ var porukaminPage = (function () {
   function game(name, ...args) {
     return Module['_porukamin_' + name](...args);
   }
-  const takesInput = () => game('takes_input') !== 0;
+  // What an input is aimed at, and what the game says of it
+  // (WindowInput::Aim, web::InputOutcome).
+  const AIM = { table: 0, menuBar: 1, exit: 2, message: 4 };
+  const DROP = 1;
+  const input = (aim, press) => game('input', aim, press ? 1 : 0);
 
   let ended = false;
 
@@ -58,7 +62,8 @@ var porukaminPage = (function () {
 
   // ---- The message box -----------------------------------------------
 
-  let messageWait = 0;
+  // The game knows whether its message is open.
+  const messageOpen = () => game('message_open') !== 0;
 
   // While a message is open, only it and 終了 take input. The table stays
   // as a reader finds it, each place with its name, but no place can be
@@ -80,20 +85,19 @@ var porukaminPage = (function () {
 
   // A press outside the open message leaves the keyboard with it.
   function keepFocusInMessage(event) {
-    if (messageWait !== 0 && !dialog().contains(event.target)) {
+    if (messageOpen() && !dialog().contains(event.target)) {
       event.preventDefault();
     }
   }
 
   function onFocusIn(event) {
-    if (messageWait !== 0 && !dialog().contains(event.target)) {
+    if (messageOpen() && !dialog().contains(event.target)) {
       byId('message-ok').focus({ preventScroll: true });
     }
   }
 
-  function openMessage(wait, text) {
+  function openMessage(text) {
     menuBar.leave(false);
-    messageWait = wait;
     byId('message-text').textContent = text.replace(/\r\n/g, '\n');
     setTableOperable(false);
     // The box takes the focus as it shows: from inside the page in view,
@@ -146,29 +150,16 @@ var porukaminPage = (function () {
     box.style.top = Math.floor(corner / 65536) + 'px';
   }
 
-  function hideMessage() {
-    messageWait = 0;
+  function closeMessage() {
     dialog().close();
     setTableOperable(true);
     focusTable();
-  }
-
-  function answerMessage() {
-    const wait = messageWait;
-    if (wait === 0) {
-      return;
-    }
-    hideMessage();
-    game('wait_ended', wait);
   }
 
   function cancelWait(wait) {
     if (timers.has(wait)) {
       clearTimeout(timers.get(wait));
       timers.delete(wait);
-    }
-    if (messageWait === wait) {
-      hideMessage();
     }
   }
 
@@ -286,18 +277,27 @@ var porukaminPage = (function () {
     where.setAttribute('aria-label', name);
   }
 
-  function showRing(position, guessAwaited) {
+  // Where the focus goes after the ring moved, as the game says
+  // (FocusMove::To); the menu bar keeps it while the keyboard walks it.
+  const FOCUS_PLACE = 1;
+  const FOCUS_TABLE = 2;
+
+  function placeFocused() {
+    const focused = document.activeElement;
+    return Boolean(focused && focused.classList.contains('place'));
+  }
+
+  function showRing(position, focus) {
     ringAt = position;
     for (let k = 1; k <= 5; ++k) {
       place(k).classList.toggle('ring', k === position);
     }
-    if (menuBar.active() || messageWait !== 0 || ended) {
+    if (menuBar.active() || ended) {
       return;
     }
-    const focused = document.activeElement;
-    if (position !== 0) {
+    if (focus === FOCUS_PLACE) {
       place(position).focus({ preventScroll: true });
-    } else if (!guessAwaited && focused && focused.classList.contains('place')) {
+    } else if (focus === FOCUS_TABLE) {
       table().focus({ preventScroll: true });
     }
   }
@@ -321,7 +321,6 @@ var porukaminPage = (function () {
 
   // What the game said of a key (web::KeyOutcome).
   const BROWSER = 0;
-  const ANSWER_MESSAGE = 2;
 
   function gameKey(event, inMenuBar) {
     const modified = event.ctrlKey || event.altKey || event.metaKey;
@@ -341,11 +340,12 @@ var porukaminPage = (function () {
     if (ended) {
       return;
     }
-    const inMenuBar = menuBar.active() && messageWait === 0;
+    const inMessage = messageOpen();
+    const inMenuBar = menuBar.active() && !inMessage;
     if (event.key === 'Alt' && !inMenuBar) {
       // The menu bar's key, let go alone; the browser's menus do not get it.
       event.preventDefault();
-      altAlone = !event.repeat && messageWait === 0;
+      altAlone = !event.repeat && !inMessage;
       return;
     }
     altAlone = false;
@@ -357,16 +357,14 @@ var porukaminPage = (function () {
       return;
     }
     event.preventDefault();
-    if (messageWait !== 0) {
+    if (inMessage) {
+      // The game answered the message itself, or refused the key.
       event.stopPropagation();
-      if (outcome === ANSWER_MESSAGE) {
-        answerMessage();
-      }
     }
   }
 
   function onKeyUp(event) {
-    if (messageWait !== 0 && (event.key === ' ' || event.key === 'Enter')) {
+    if (messageOpen() && (event.key === ' ' || event.key === 'Enter')) {
       // The box's button takes no key of its own: the game answered, or
       // refused, the press already.
       event.preventDefault();
@@ -376,7 +374,7 @@ var porukaminPage = (function () {
     if (event.key === 'Alt' && altAlone) {
       altAlone = false;
       event.preventDefault();
-      if (!ended && messageWait === 0) {
+      if (!ended && !messageOpen()) {
         menuBar.toggle();
       }
     }
@@ -439,33 +437,27 @@ var porukaminPage = (function () {
       document.addEventListener(kind, unlockAudio, { capture: true });
     }
     menuBar = porukaminMenuBar(byId('menubar'), {
-      takesInput,
+      takes: (element, press) =>
+        input(element.hasAttribute('data-while-busy') ? AIM.exit : AIM.menuBar, press) !== DROP,
       choose: (id) => Module.ccall('porukamin_menu_item', null, ['string'], [id]),
       refocus: focusTable,
     });
     document.addEventListener('mousedown', keepFocusInMessage, { capture: true });
     document.addEventListener('focusin', onFocusIn);
-    table().addEventListener('pointerdown', () => game('mouse_down'));
+    table().addEventListener('pointerdown', () => input(AIM.table, true));
+    dialog().addEventListener('pointerdown', () => input(AIM.message, true), { capture: true });
+    // The game decides whether a click counts, from its count (a double
+    // click's second is no click of its own, unless deliberate).
     for (let k = 1; k <= 5; ++k) {
-      // The second click of a double click is no click of its own.
-      place(k).addEventListener('click', (event) => {
-        if (event.detail <= 1) {
-          game('place_click', k);
-        }
-      });
+      place(k).addEventListener('click', (event) => game('place_click', k, event.detail));
     }
-    // A double click answers one box, not the next one too.
-    byId('message-ok').addEventListener('click', (event) => {
-      if (event.detail <= 1) {
-        answerMessage();
-      }
-    });
+    byId('message-ok').addEventListener('click', (event) => game('message_click', event.detail));
     // The window has no context menu of its own, nor the browser's.
     gameWindow().addEventListener('contextmenu', (event) => event.preventDefault());
     byId('restart').addEventListener('click', restart);
     window.addEventListener('pagehide', () => game('unload'));
     window.addEventListener('resize', () => {
-      if (messageWait !== 0) {
+      if (messageOpen()) {
         placeMessage();
       }
     });
@@ -486,7 +478,8 @@ var porukaminPage = (function () {
       }
     },
     setChecked: (id, checked) => { byId(id).setAttribute('aria-checked', checked ? 'true' : 'false'); },
-    playCue, stopSound, loadCue, startPause, openMessage, cancelWait, showEnded,
+    playCue, stopSound, loadCue, startPause, openMessage, closeMessage, cancelWait, showEnded,
+    placeFocused,
     toggleMenuBar: () => menuBar.toggle(),
     trace, traceWanted, loaded, languages, showText, showLanguage,
     // What the page's audio reports of its own delay, in seconds (for the

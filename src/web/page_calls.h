@@ -25,13 +25,17 @@ void porukamin_page_play_cue(const char* file);
 void porukamin_page_stop_sound();
 // A timer that calls porukamin_wait_ended(wait) after ms milliseconds.
 void porukamin_page_start_pause(int wait, int ms);
-// The message box, which calls porukamin_wait_ended(wait) once closed.
+// Opens the message box of the wait; the page tells a click on its OK button
+// to porukamin_message_click, and the game closes the box.
 void porukamin_page_open_message(int wait, const char* text);
-// Cancels a pause or closes a message box without calling back.
+void porukamin_page_close_message();
+// Cancels a pause without calling back.
 void porukamin_page_cancel_wait(int wait);
-// Draws the ring at a table position (0: nowhere) and gives the focus to the
-// ring's place, or back to the table once no guess is awaited.
-void porukamin_page_show_ring(int position, int guess_awaited);
+// A table place has the keyboard focus.
+int porukamin_page_place_focused();
+// Draws the ring at a table position (0: nowhere) and moves the focus as
+// the game says (FocusMove::To: 0 stay, 1 the ring's place, 2 the table).
+void porukamin_page_show_ring(int position, int focus);
 void porukamin_page_toggle_menu_bar();
 void porukamin_page_show_ended();
 // Fetches and decodes an art file ahead of its first show.

@@ -36,13 +36,19 @@ mergeInto(LibraryManager.library, {
     porukaminPage.startPause(wait, ms);
   },
   porukamin_page_open_message: function (wait, text) {
-    porukaminPage.openMessage(wait, UTF8ToString(text));
+    porukaminPage.openMessage(UTF8ToString(text));
+  },
+  porukamin_page_close_message: function () {
+    porukaminPage.closeMessage();
   },
   porukamin_page_cancel_wait: function (wait) {
     porukaminPage.cancelWait(wait);
   },
-  porukamin_page_show_ring: function (position, guessAwaited) {
-    porukaminPage.showRing(position, guessAwaited !== 0);
+  porukamin_page_place_focused: function () {
+    return porukaminPage.placeFocused() ? 1 : 0;
+  },
+  porukamin_page_show_ring: function (position, focus) {
+    porukaminPage.showRing(position, focus);
   },
   porukamin_page_toggle_menu_bar: function () {
     porukaminPage.toggleMenuBar();

@@ -9,7 +9,7 @@
 #include "game/texts.h"
 #include "game/version_record.h"
 #include "shared/builtin_catalogs.h"
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 #include "shared/control_names.h"
 #include "shared/layout.h"
 #include "shared/place_names.h"

@@ -30,7 +30,11 @@ WebFrontend::WebFrontend(const Catalog& catalog, std::function<void()> close_win
 
 WebFrontend::~WebFrontend() {
     for (const auto& [wait, resume] : waiting_) {
-        porukamin_page_cancel_wait(wait);
+        if (wait == message_wait_) {
+            porukamin_page_close_message();
+        } else {
+            porukamin_page_cancel_wait(wait);
+        }
     }
 }
 
@@ -75,16 +79,9 @@ std::unique_ptr<PendingWait> WebFrontend::StartPause(int ms, Resume resume) {
 
 std::unique_ptr<PendingWait> WebFrontend::StartMessage(std::string_view text, Resume resume) {
     const int wait = Register(std::move(resume));
+    message_wait_ = wait;
     porukamin_page_open_message(wait, std::string(text).c_str());
     return std::make_unique<PageWait>(*this, wait);
-}
-
-void WebFrontend::Reseed() {
-    random_.Reseed();
-}
-
-double WebFrontend::NextRandom() {
-    return random_.Next();
 }
 
 void WebFrontend::CloseWindow() {
@@ -98,9 +95,25 @@ int WebFrontend::Register(Resume resume) {
 }
 
 void WebFrontend::Forget(int wait) {
-    if (waiting_.erase(wait) > 0) {
+    if (waiting_.erase(wait) == 0) {
+        return;
+    }
+    if (wait == message_wait_) {
+        message_wait_ = 0;
+        porukamin_page_close_message();
+    } else {
         porukamin_page_cancel_wait(wait);
     }
+}
+
+void WebFrontend::AnswerMessage() {
+    const int wait = message_wait_;
+    if (wait == 0) {
+        return;
+    }
+    message_wait_ = 0;
+    porukamin_page_close_message();
+    WaitEnded(wait);
 }
 
 // The chain goes on inside resume and may destroy this wait's PageWait
@@ -112,6 +125,9 @@ void WebFrontend::WaitEnded(int wait) {
     }
     Resume resume = std::move(found->second);
     waiting_.erase(found);
+    if (wait == message_wait_) {
+        message_wait_ = 0;
+    }
     resume();
 }
 
@@ -126,8 +142,7 @@ void WebFrontend::ShowLoadedLooks() {
          {Menu::Start, Menu::Exit, Menu::FaceSet, Menu::CardCount, Menu::Speed, Menu::Help}) {
         SetMenuEnabled(menu, true);
     }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             SetChecked(menu, index, index == 0);
         }

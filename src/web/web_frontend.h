@@ -10,11 +10,11 @@
 
 #include "game/catalog.h"
 #include "game/frontend.h"
-#include "shared/clock_random.h"
+#include "shared/clock_random_frontend.h"
 
 namespace porukamin::web {
 
-class WebFrontend final : public Frontend {
+class WebFrontend final : public ClockRandomFrontend {
   public:
     // The places' names are in the catalog's language.
     WebFrontend(const Catalog& catalog, std::function<void()> close_window);
@@ -31,12 +31,12 @@ class WebFrontend final : public Frontend {
     void StopSound() override;
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
-    void Reseed() override;
-    double NextRandom() override;
     void CloseWindow() override;
 
-    // The page's timer or box of this wait is done.
+    // The page's timer of this wait is done.
     void WaitEnded(int wait);
+    // Closes the open message and goes on from it, as its OK button does.
+    void AnswerMessage();
 
     // Every place, label and menu as the page shows them at load.
     void ShowLoadedLooks();
@@ -51,9 +51,9 @@ class WebFrontend final : public Frontend {
 
     const Catalog& catalog_;
     std::function<void()> close_window_;
-    ClockRandom random_;
     std::map<int, Resume> waiting_;
     int next_wait_ = 1;
+    int message_wait_ = 0;  // the wait of the open message, if any
 };
 
 }  // namespace porukamin::web

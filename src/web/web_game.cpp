@@ -60,22 +60,37 @@ WebGame::WebGame(bool traced, const std::vector<std::string>& languages)
 
 WebGame::~WebGame() = default;
 
-void WebGame::OnMenuItem(std::string_view id) {
+void WebGame::MenuItemChosen(std::string_view id) {
     if (const std::optional<MenuCommand> command = CommandNamed(id)) {
         midend_.Command(*command);
     }
 }
 
-void WebGame::OnPlaceClick(int position) {
-    midend_.PlaceClick(position);
+void WebGame::PlaceClicked(int position, int clicks) {
+    midend_.PlaceClick(position, clicks);
 }
 
-void WebGame::OnMouseDown() {
-    midend_.PointerDown();
+bool WebGame::MessageClicked(int clicks) {
+    if (midend_.MessageClick(clicks) != Verdict::AnswerMessage) {
+        return false;
+    }
+    page_.AnswerMessage();
+    return true;
 }
 
-KeyOutcome WebGame::OnKey(std::string_view key, bool shift, bool modified, bool repeat,
-                          bool in_menu_bar) {
+InputOutcome WebGame::Input(WindowInput::Aim aim, bool press) {
+    switch (midend_.Input({aim, press})) {
+        case Verdict::Drop:
+            return InputOutcome::Drop;
+        case Verdict::Done:
+            return InputOutcome::Done;
+        default:
+            return InputOutcome::Browser;
+    }
+}
+
+KeyOutcome WebGame::KeyDown(std::string_view key, bool shift, bool modified, bool repeat,
+                            bool in_menu_bar) {
     int digit = 0;
     const std::optional<GameKey> game_key = GameKeyOf(key, shift, modified, digit);
     if (!game_key) {
@@ -93,12 +108,13 @@ KeyOutcome WebGame::OnKey(std::string_view key, bool shift, bool modified, bool 
             porukamin_page_toggle_menu_bar();
             return KeyOutcome::Taken;
         case Verdict::AnswerMessage:
+            page_.AnswerMessage();
             return KeyOutcome::AnswerMessage;
     }
     return KeyOutcome::Taken;
 }
 
-void WebGame::OnUnload() {
+void WebGame::Unload() {
     End();
 }
 
@@ -108,13 +124,17 @@ void WebGame::End() {
         return;
     }
     midend_.Close();
-    porukamin_page_show_ring(0, 0);
+    porukamin_page_show_ring(0, static_cast<int>(FocusMove::To::Stay));
     porukamin_page_show_ended();
 }
 
+// The focus stays in an open message.
 void WebGame::ShowRing() {
     const std::optional<int> ring = midend_.RingPlace();
-    porukamin_page_show_ring(ring.value_or(0), midend_.GuessAwaited() ? 1 : 0);
+    const FocusMove move = midend_.MessageOpen()
+                               ? FocusMove{}
+                               : midend_.FocusAfterRing(porukamin_page_place_focused() != 0);
+    porukamin_page_show_ring(ring.value_or(0), static_cast<int>(move.to));
 }
 
 }  // namespace porukamin::web

@@ -29,8 +29,13 @@ std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified
 enum class KeyOutcome : int {
     Browser = 0,        // leave it to the browser
     Taken = 1,          // keep it from the browser
-    AnswerMessage = 2,  // keep it from the browser and close the open message
+    AnswerMessage = 2,  // keep it from the browser: it answered the open message, which is closed
 };
+
+// What the page does with any other input once the game had it (the
+// numbers are the page script's): leave it to the browser, swallow it, or
+// nothing more: the game took it.
+enum class InputOutcome : int { Browser = 0, Drop = 1, Done = 2 };
 
 class WebGame {
   public:
@@ -42,18 +47,23 @@ class WebGame {
 
     // A menu bar entry or menu item of the page, by its id (the control
     // names: "mnuSTART", "mnuMAI2", ...); an id of no command is ignored.
-    void OnMenuItem(std::string_view id);
-    void OnPlaceClick(int position);
-    void OnMouseDown();
+    void MenuItemChosen(std::string_view id);
+    // A click on a table place, with the browser's count of it (detail).
+    void PlaceClicked(int position, int clicks);
+    // A click on the message's OK button, with the browser's count of it:
+    // true when it answered the message, which is closed then.
+    bool MessageClicked(int clicks);
+    // Any other input on the page's window or its message (see WindowInput).
+    InputOutcome Input(WindowInput::Aim aim, bool press);
     // A key that went down (or repeated); in_menu_bar while the keyboard
     // walks the menu bar.
-    KeyOutcome OnKey(std::string_view key, bool shift, bool modified, bool repeat,
-                     bool in_menu_bar);
-    void OnWaitEnded(int wait) { page_.WaitEnded(wait); }
+    KeyOutcome KeyDown(std::string_view key, bool shift, bool modified, bool repeat,
+                       bool in_menu_bar);
+    void WaitEnded(int wait) { page_.WaitEnded(wait); }
     // The page is going away.
-    void OnUnload();
+    void Unload();
 
-    bool TakesInput() const { return midend_.TakesInput(); }
+    bool MessageOpen() const { return midend_.MessageOpen(); }
     bool Ended() const { return midend_.Closed(); }
 
   private:

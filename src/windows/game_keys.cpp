@@ -4,6 +4,20 @@ namespace porukamin::win {
 
 namespace {
 
+// Return, Space and Escape, as keys and as the characters they make (which
+// are their virtual keys).
+std::optional<GameKey> CharacterKeyOf(WPARAM character) {
+    switch (character) {
+        case VK_SPACE:
+        case VK_RETURN:
+            return GameKey::Choose;
+        case VK_ESCAPE:
+            return GameKey::Dismiss;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<GameKey> GameKeyOf(WPARAM key, bool shift) {
     if ((key >= '1' && key <= '5') || (key >= VK_NUMPAD1 && key <= VK_NUMPAD5)) {
         return GameKey::Digit;
@@ -19,26 +33,8 @@ std::optional<GameKey> GameKeyOf(WPARAM key, bool shift) {
             return GameKey::Previous;
         case VK_TAB:
             return shift ? GameKey::Previous : GameKey::Next;
-        case VK_SPACE:
-        case VK_RETURN:
-            return GameKey::Choose;
-        case VK_ESCAPE:
-            return GameKey::Dismiss;
         default:
-            return std::nullopt;
-    }
-}
-
-// The characters of Return, Space and Escape are their virtual keys.
-std::optional<GameKey> CharacterKeyOf(WPARAM character) {
-    switch (character) {
-        case VK_SPACE:
-        case VK_RETURN:
-            return GameKey::Choose;
-        case VK_ESCAPE:
-            return GameKey::Dismiss;
-        default:
-            return std::nullopt;
+            return CharacterKeyOf(key);
     }
 }
 

@@ -102,7 +102,8 @@ bool GameWindow::FilterMessage(MSG& message) {
 // Once the game first waits, a message box is near: the libraries of its
 // button load in the wait (a box that comes first loads them itself).
 void GameWindow::Changed() {
-    table_.ShowRing(midend_->RingPlace(), midend_->GuessAwaited());
+    table_.ShowRing(midend_->RingPlace());
+    table_.MoveFocus(midend_->FocusAfterRing(table_.PlaceFocused()));
     if (!boxes_prepared_ && midend_->Busy()) {
         boxes_prepared_ = true;
         PostMessageW(window_, kPrepareBoxes, 0, 0);
@@ -147,8 +148,8 @@ LRESULT GameWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SYSCOMMAND: {
             const WPARAM command = wparam & 0xFFF0;
             // While a chain runs the menu bar stays shut, by mouse and by keys.
-            if (midend_ && !midend_->TakesInput() &&
-                (command == SC_KEYMENU || command == SC_MOUSEMENU)) {
+            if (midend_ && (command == SC_KEYMENU || command == SC_MOUSEMENU) &&
+                midend_->Input({WindowInput::Aim::MenuBar}) == Verdict::Drop) {
                 return 0;
             }
             return DefWindowProcW(window_, message, wparam, lparam);
@@ -207,6 +208,7 @@ void GameWindow::OnPaint() {
 // title bar and the taskbar show).
 void GameWindow::AfterFirstFrame() {
     table_.LoadDeferred();
+    late::LoadMultimedia();
     sound_.Preload();
     SetIcons();
 }
@@ -222,18 +224,23 @@ void GameWindow::SetIcons() {
 }
 
 // A menu item (no notification, no control) or a click on a place (a
-// button's notification from the place).
+// button's notification from the place, BN_DOUBLECLICKED for the second
+// click of a double click).
 void GameWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
-    if (!midend_ || HIWORD(wparam) != 0) {
+    if (!midend_) {
         return;
     }
     const int id = LOWORD(wparam);
+    const WORD notification = HIWORD(wparam);
     if (lparam == 0) {
-        if (const std::optional<MenuCommand> command = CommandOf(id)) {
+        const std::optional<MenuCommand> command = CommandOf(id);
+        if (command && notification == 0) {
             midend_->Command(*command);
         }
     } else if (const std::optional<Place> place = ids::PlaceOf(id)) {
-        midend_->PlaceClick(static_cast<int>(*place));
+        if (notification == BN_CLICKED || notification == BN_DOUBLECLICKED) {
+            midend_->PlaceClick(static_cast<int>(*place), notification == BN_DOUBLECLICKED ? 2 : 1);
+        }
     }
 }
 

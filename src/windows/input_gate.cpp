@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "shared/midend.h"
@@ -59,29 +61,65 @@ bool IsKey(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
 
+bool IsPress(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_XBUTTONDOWN:
+        case WM_XBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK:
+        case WM_NCMBUTTONDOWN:
+        case WM_NCMBUTTONDBLCLK:
+        case WM_NCXBUTTONDOWN:
+        case WM_NCXBUTTONDBLCLK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Windows delivers the second press of a double click as a double click.
+int ClicksOf(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case WM_XBUTTONDBLCLK:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDBLCLK:
+        case WM_NCMBUTTONDBLCLK:
+        case WM_NCXBUTTONDBLCLK:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
 }  // namespace
 
 InputGate::InputGate(Midend& midend, HWND window) : midend_(midend), window_(window) {}
 
 bool InputGate::Filter(MSG& message) {
-    const auto may_take = [this](const MSG& key) { return MessageBoxMayTake(key); };
-    if (HandleMessageBoxKeys(message, window_, may_take)) {
-        return true;
+    if (IsForMessageBox(message)) {
+        return MessageBoxInput(message);
     }
     if (!IsGameWindowInput(message)) {
         return false;
     }
-    if (!midend_.TakesInput()) {
-        return !AllowedWhileBusy(message);
-    }
-    if (IsMouseButton(message.message)) {
-        midend_.PointerDown();
-        return false;
-    }
     if (message.message == WM_KEYDOWN) {
-        return TableKey(message);
+        if (const std::optional<KeyPress> press = KeyPressOf(message)) {
+            return midend_.Key(*press) != Verdict::Pass;
+        }
     }
-    return false;
+    const WindowInput input{AimOf(message), IsPress(message.message), ClicksOf(message.message)};
+    return midend_.Input(input) != Verdict::Pass;
 }
 
 bool InputGate::IsGameWindowInput(const MSG& message) const {
@@ -93,44 +131,90 @@ bool InputGate::IsGameWindowInput(const MSG& message) const {
            IsKey(message.message);
 }
 
-bool InputGate::AllowedWhileBusy(const MSG& message) {
-    if (IsFrameButton(message.message)) {
-        switch (message.wParam) {
-            case HTCLOSE:
-            case HTMINBUTTON:
-            case HTCAPTION:
-            case HTSYSMENU:
-                return true;
-            case HTMENU: {
-                const POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-                if (message.message == WM_NCLBUTTONDOWN && OnExitEntry(window_, at)) {
-                    midend_.Command(MenuCommand{MenuCommand::Kind::Exit});
-                }
-                return false;
-            }
-            default:
-                return false;
-        }
-    }
-    return (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
-           message.wParam == VK_F4;
+// Windows counts a double click within one window only: the second press of
+// a double click on the OK of a box that opened after the first click comes
+// as a press of its own. Counted here across the boxes, as Windows counts:
+// within the double-click time and rectangle of the press before.
+int InputGate::BoxClicks(const MSG& message) {
+    const auto close_by = [](LONG a, LONG b, int metric) {
+        return std::abs(a - b) <= GetSystemMetrics(metric) / 2;
+    };
+    const bool follows = last_box_press_ &&
+                         message.time - last_box_press_->time <= GetDoubleClickTime() &&
+                         close_by(message.pt.x, last_box_press_->at.x, SM_CXDOUBLECLK) &&
+                         close_by(message.pt.y, last_box_press_->at.y, SM_CYDOUBLECLK);
+    last_box_press_ = BoxPress{message.pt, message.time};
+    return std::max(ClicksOf(message.message), follows ? 2 : 1);
 }
 
-// A key the game does not play is the platform's (the native menu bar opens
-// by itself on F10 and Alt); a key it plays is the midend's.
-bool InputGate::TableKey(const MSG& message) {
-    const std::optional<KeyPress> press = KeyPressOf(message);
-    if (!press) {
+WindowInput::Aim InputGate::AimOf(const MSG& message) const {
+    using Aim = WindowInput::Aim;
+    if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
+        message.wParam == VK_F4) {
+        return Aim::Frame;
+    }
+    if (!IsFrameButton(message.message)) {
+        return Aim::Table;
+    }
+    switch (message.wParam) {
+        case HTCLOSE:
+        case HTMINBUTTON:
+        case HTCAPTION:
+        case HTSYSMENU:
+            return Aim::Frame;
+        case HTMENU: {
+            const POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            return OnExitEntry(window_, at) ? Aim::ExitCommand : Aim::MenuBar;
+        }
+        default:
+            return Aim::Table;
+    }
+}
+
+// While a box is open: a message for the box or one of its children, or a
+// key for the game window or its children (the window manager may keep the
+// focus there), which goes to the box.
+bool InputGate::IsForMessageBox(const MSG& message) const {
+    const HWND box = OpenMessageBox();
+    if (box == nullptr || message.hwnd == nullptr) {
         return false;
     }
-    return midend_.Key(*press) != Verdict::Pass;
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (message.hwnd == box || root == box) {
+        return true;
+    }
+    const bool typed =
+        message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+    return typed && (message.hwnd == window_ || root == window_);
 }
 
-// A key the game does not play goes to the box as it is (Alt+F4, a letter);
-// one it plays only when the midend says it answers the box.
-bool InputGate::MessageBoxMayTake(const MSG& message) {
-    const std::optional<KeyPress> press = KeyPressOf(message);
-    return !press || midend_.Key(*press) == Verdict::AnswerMessage;
+// The game's keys are the midend's, which answers the box itself when it
+// says so; every other key and the box's mouse go to the box's own keyboard
+// handling, but for the presses the midend drops.
+bool InputGate::MessageBoxInput(MSG& message) {
+    const HWND box = OpenMessageBox();
+    if (message.message == WM_KEYDOWN || message.message == WM_CHAR) {
+        if (std::optional<KeyPress> press = KeyPressOf(message)) {
+            press->where = KeyPress::Where::Message;
+            if (midend_.Key(*press) == Verdict::AnswerMessage) {
+                AnswerOpenMessage();
+            }
+            return true;
+        }
+    }
+    if (IsMouseButton(message.message)) {
+        const bool press = IsPress(message.message);
+        const WindowInput input{WindowInput::Aim::Message, press, press ? BoxClicks(message) : 1};
+        if (midend_.Input(input) == Verdict::Drop) {
+            return true;
+        }
+    }
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (message.hwnd != box && root != box) {
+        SetActiveWindow(box);
+        message.hwnd = GetDlgItem(box, IDOK);
+    }
+    return IsDialogMessageW(box, &message) != FALSE;
 }
 
 }  // namespace porukamin::win

@@ -1,23 +1,23 @@
 #pragma once
 
 // Keeps the player's input to what the midend says counts. Every message of
-// the thread passes here before it is dispatched:
+// the thread passes here before it is dispatched, and every click, wheel and
+// key aimed at the game window or its message box goes to the midend, with
+// what it is aimed at (the table, the menu bar, 終了, the frame and Alt+F4,
+// the box); what it drops is gone, never queued:
 //
-// - a key for an open message box, or for the game window while one is
-//   open, goes to the box only when the midend lets it answer (a key that
-//   went down while the box was shown, never a repeat);
-// - while the midend takes no input (a pause or a message runs), every click,
-//   wheel and key aimed at the game window is dropped, but for the close
-//   box, the minimise box, the title bar, the system menu, Alt+F4 and a
-//   click on 終了; dropped input is gone, never queued;
-// - otherwise the game's keys go to the midend, and a mouse button hides
-//   the focus ring.
+// - a game key for an open message box, or for the game window while one
+//   is open, answers the box when the midend says so (a key that went down
+//   while the box was shown, never a repeat); the box's other keys and its
+//   mouse go to it;
+// - the game's keys on the window go to the midend, and so does everything
+//   else the window gets.
 
 #include <windows.h>
 
-namespace porukamin {
-class Midend;
-}
+#include <optional>
+
+#include "shared/midend.h"
 
 namespace porukamin::win {
 
@@ -30,12 +30,19 @@ class InputGate {
 
   private:
     bool IsGameWindowInput(const MSG& message) const;
-    bool AllowedWhileBusy(const MSG& message);
-    bool TableKey(const MSG& message);
-    bool MessageBoxMayTake(const MSG& message);
+    WindowInput::Aim AimOf(const MSG& message) const;
+    bool IsForMessageBox(const MSG& message) const;
+    bool MessageBoxInput(MSG& message);
+    int BoxClicks(const MSG& message);
+
+    struct BoxPress {
+        POINT at;
+        DWORD time;  // the message time, in ms
+    };
 
     Midend& midend_;
     HWND window_;
+    std::optional<BoxPress> last_box_press_;  // the last press on a message box
 };
 
 }  // namespace porukamin::win

@@ -14,35 +14,34 @@ using PlaySoundFunction = BOOL WINAPI(LPCWSTR, HMODULE, DWORD);
 using TimePeriodFunction = MMRESULT WINAPI(UINT);
 using InitCommonControlsExFunction = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
 
-CoInitializeExFunction* CoInitializeExAddress() {
-    static CoInitializeExFunction* const function =
-        SystemFunction<CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx");
-    return function;
-}
+// A function of a system library, looked up on its first use; the program
+// has one thread.
+template <typename Function>
+class LateFunction {
+  public:
+    constexpr LateFunction(const wchar_t* library, const char* name)
+        : library_(library), name_(name) {}
 
-CoCreateInstanceFunction* CoCreateInstanceAddress() {
-    static CoCreateInstanceFunction* const function =
-        SystemFunction<CoCreateInstanceFunction>(L"ole32.dll", "CoCreateInstance");
-    return function;
-}
+    Function* Get() {
+        if (!looked_up_) {
+            function_ = SystemFunction<Function>(library_, name_);
+            looked_up_ = true;
+        }
+        return function_;
+    }
 
-PlaySoundFunction* PlaySoundAddress() {
-    static PlaySoundFunction* const function =
-        SystemFunction<PlaySoundFunction>(L"winmm.dll", "PlaySoundW");
-    return function;
-}
+  private:
+    const wchar_t* library_;
+    const char* name_;
+    Function* function_ = nullptr;
+    bool looked_up_ = false;
+};
 
-TimePeriodFunction* TimeBeginPeriodAddress() {
-    static TimePeriodFunction* const function =
-        SystemFunction<TimePeriodFunction>(L"winmm.dll", "timeBeginPeriod");
-    return function;
-}
-
-TimePeriodFunction* TimeEndPeriodAddress() {
-    static TimePeriodFunction* const function =
-        SystemFunction<TimePeriodFunction>(L"winmm.dll", "timeEndPeriod");
-    return function;
-}
+LateFunction<CoInitializeExFunction> co_initialize_ex{L"ole32.dll", "CoInitializeEx"};
+LateFunction<CoCreateInstanceFunction> co_create_instance{L"ole32.dll", "CoCreateInstance"};
+LateFunction<PlaySoundFunction> play_sound{L"winmm.dll", "PlaySoundW"};
+LateFunction<TimePeriodFunction> time_begin_period{L"winmm.dll", "timeBeginPeriod"};
+LateFunction<TimePeriodFunction> time_end_period{L"winmm.dll", "timeEndPeriod"};
 
 void StartCommonControls() {
     static const bool started = [] {
@@ -57,25 +56,25 @@ void StartCommonControls() {
 }  // namespace
 
 void LoadMultimedia() {
-    PlaySoundAddress();
-    TimeBeginPeriodAddress();
-    TimeEndPeriodAddress();
+    play_sound.Get();
+    time_begin_period.Get();
+    time_end_period.Get();
 }
 
 void LoadAll() {
     StartCommonControls();
-    CoInitializeExAddress();
-    CoCreateInstanceAddress();
+    co_initialize_ex.Get();
+    co_create_instance.Get();
     LoadMultimedia();
 }
 
 HRESULT CoInitializeEx(void* reserved, DWORD flags) {
-    CoInitializeExFunction* function = CoInitializeExAddress();
+    CoInitializeExFunction* function = co_initialize_ex.Get();
     return function != nullptr ? function(reserved, flags) : E_NOTIMPL;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out) {
-    CoCreateInstanceFunction* function = CoCreateInstanceAddress();
+    CoCreateInstanceFunction* function = co_create_instance.Get();
     if (function == nullptr) {
         *out = nullptr;
         return E_NOTIMPL;
@@ -84,17 +83,17 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 }
 
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
-    PlaySoundFunction* function = PlaySoundAddress();
+    PlaySoundFunction* function = play_sound.Get();
     return function != nullptr ? function(sound, module, flags) : FALSE;
 }
 
 UINT TimeBeginPeriod(UINT period) {
-    TimePeriodFunction* function = TimeBeginPeriodAddress();
+    TimePeriodFunction* function = time_begin_period.Get();
     return function != nullptr ? function(period) : TIMERR_NOCANDO;
 }
 
 UINT TimeEndPeriod(UINT period) {
-    TimePeriodFunction* function = TimeEndPeriodAddress();
+    TimePeriodFunction* function = time_end_period.Get();
     return function != nullptr ? function(period) : TIMERR_NOCANDO;
 }
 

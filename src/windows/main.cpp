@@ -5,6 +5,7 @@
 
 #include "windows/cue_sound.h"
 #include "windows/game_window.h"
+#include "windows/message_loop.h"
 #include "windows/pause_timers.h"
 #include "windows/program_folder.h"
 
@@ -21,5 +22,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
         return 1;
     }
     window.Show(show);
-    return timers.RunLoop([&window](MSG& message) { return window.FilterMessage(message); });
+    return RunMessageLoop(timers,
+                          [&window](MSG& message) { return window.FilterMessage(message); });
 }

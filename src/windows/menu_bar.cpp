@@ -1,6 +1,5 @@
 #include "windows/menu_bar.h"
 
-#include <array>
 #include <cstddef>
 
 #include "shared/place_names.h"
@@ -10,9 +9,6 @@
 namespace porukamin::win {
 
 namespace {
-
-constexpr std::array<SettingsMenu, 3> kSettingsMenus = {
-    SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed};
 
 std::wstring Caption(const Catalog& texts, Menu menu) {
     return Wide(texts.Text(captions::kMenus[static_cast<std::size_t>(menu)]));

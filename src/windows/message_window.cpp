@@ -8,6 +8,7 @@
 #include "shared/message_placement.h"
 #include "shared/place_names.h"
 #include "windows/control_ids.h"
+#include "windows/dpi_scale.h"
 #include "windows/label_fonts.h"
 #include "windows/late_libraries.h"
 #include "windows/message_metrics.h"
@@ -110,7 +111,7 @@ class MessageWindow final : public PendingWait {
 
   private:
     void Arrange(HWND owner, const KeptInSight& in_sight, const std::wstring& text, UINT dpi) {
-        const auto px = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+        const auto px = [dpi](int pixels) { return ScaledPixels(pixels, dpi); };
         HDC dc = GetDC(box_);
         HGDIOBJ old = SelectObject(dc, font_.get());
         RECT measured{0, 0, 0, 0};
@@ -217,28 +218,10 @@ HWND OpenMessageBox() {
     return g_open_box;
 }
 
-bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take) {
-    if (g_open_box == nullptr || message.hwnd == nullptr) {
-        return false;
+void AnswerOpenMessage() {
+    if (MessageWindow* open = g_open_box != nullptr ? Of(g_open_box) : nullptr) {
+        open->Answer();
     }
-    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    const bool for_box = message.hwnd == g_open_box || root == g_open_box;
-    const bool is_key =
-        message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
-    const bool for_owner = is_key && (message.hwnd == owner || root == owner);
-    if (!for_box && !for_owner) {
-        return false;
-    }
-    if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && !may_take(message)) {
-        return true;
-    }
-    if (for_owner) {
-        SetActiveWindow(g_open_box);
-        message.hwnd = GetDlgItem(g_open_box, IDOK);
-        IsDialogMessageW(g_open_box, &message);
-        return true;
-    }
-    return IsDialogMessageW(g_open_box, &message) != FALSE;
 }
 
 std::unique_ptr<PendingWait> ShowMessage(HWND owner, const KeptInSight& in_sight,

@@ -12,7 +12,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -27,15 +26,8 @@ void RegisterMessageClass(HINSTANCE instance);
 // The box that is open, if any.
 HWND OpenMessageBox();
 
-// Decides whether a key may reach the open box: false swallows it.
-using BoxKeyCheck = std::function<bool(const MSG& key)>;
-
-// While a box is open, takes a message for the box or one of its children,
-// and a key for owner or its children (the window manager may keep the
-// focus there), which goes to the box: the box's keyboard handling takes
-// it. may_take is asked about every key press (WM_KEYDOWN) and character
-// (WM_CHAR) first. True when the message must not be dispatched.
-bool HandleMessageBoxKeys(MSG& message, HWND owner, const BoxKeyCheck& may_take);
+// Answers the open box, as its OK button does; nothing when none is open.
+void AnswerOpenMessage();
 
 // The parts of the owner window that the player keeps seeing while a box is
 // open, in screen pixels (see MessageBoxCorner).

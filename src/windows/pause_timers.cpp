@@ -146,33 +146,10 @@ bool PauseTimers::AnyFired() const {
     });
 }
 
-int PauseTimers::RunLoop(const MessageFilter& filter) {
-    std::vector<HANDLE> handles;
-    for (;;) {
-        handles.clear();
-        for (const Pause* pause : pauses_) {
-            handles.push_back(pause->Timer());
-        }
-        const auto count = static_cast<DWORD>(handles.size());
-        const DWORD woke = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
-        if (woke < WAIT_OBJECT_0 + count) {
-            FireDue();
-        }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                return static_cast<int>(message.wParam);
-            }
-            if (!filter(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            // A long run of messages does not hold a pause up.
-            if (AnyFired()) {
-                break;
-            }
-        }
+void PauseTimers::CollectTimers(std::vector<HANDLE>& timers) const {
+    timers.clear();
+    for (const Pause* pause : pauses_) {
+        timers.push_back(pause->Timer());
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The game's pauses on waitable timers, and the program's message loop that
-// waits on them and on the window's messages at once. A pause ends from the
-// loop, never from inside StartPause.
+// The game's pauses on waitable timers, which the program's message loop
+// (message_loop.h) waits on beside the window's messages. A pause ends from
+// the loop, never from inside StartPause.
 //
 // A high-resolution waitable timer (Windows 10 1803 and later) wakes the
 // loop within a fraction of a millisecond; where there is none, a plain
@@ -17,7 +17,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,10 +26,6 @@ namespace porukamin::win {
 
 class PauseTimers {
   public:
-    // Takes a message before it is dispatched; true when it was handled
-    // (or dropped) and must not be dispatched.
-    using MessageFilter = std::function<bool(MSG& message)>;
-
     PauseTimers();
     ~PauseTimers();
     PauseTimers(const PauseTimers&) = delete;
@@ -46,8 +41,10 @@ class PauseTimers {
     // Ends every pause whose time is up, calling its resume.
     void FireDue();
 
-    // Runs the message loop until WM_QUIT; returns its exit code.
-    int RunLoop(const MessageFilter& filter);
+    // The timers of the running pauses, for the loop to wait on.
+    void CollectTimers(std::vector<HANDLE>& timers) const;
+    // Whether a pause's timer has fired.
+    bool AnyFired() const;
 
     // Whether the timers are high-resolution ones (for the record).
     bool HighResolution() const { return high_resolution_; }
@@ -63,8 +60,6 @@ class PauseTimers {
     bool FireIfDue(Pause* pause);
     // How long before its end a pause's timer fires.
     LONGLONG EarlyTicks() const;
-    // Whether a pause's timer has fired.
-    bool AnyFired() const;
 
     std::vector<Pause*> pauses_;  // the running pauses, in the order they began
     LARGE_INTEGER frequency_{};

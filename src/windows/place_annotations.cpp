@@ -34,6 +34,7 @@ void Annotate(HWND place, const MSAAPROPID& property, std::string_view text) {
 
 void StartPlaceAnnotations() {
     if (g_services == nullptr) {
+        late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         late::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                IID_IAccPropServices, reinterpret_cast<void**>(&g_services));
     }

@@ -12,7 +12,7 @@
 namespace porukamin::win {
 
 // Loads the annotation service; until then, and where the system has none,
-// the calls below do nothing. COM must be initialised.
+// the calls below do nothing. Initialises COM on the thread first.
 void StartPlaceAnnotations();
 
 void NamePlace(HWND place, std::string_view name);

@@ -9,9 +9,7 @@
 namespace porukamin::win {
 
 RECT TableScale::FromTwips(const layout::TwipsRect& r) const {
-    const auto scale = [this](int twips) {
-        return MulDiv(twips, static_cast<int>(dpi_), 96 * layout::kTwipsPerPixel);
-    };
+    const auto scale = [this](int twips) { return ScaledTwips(twips, dpi_); };
     const int x = scale(r.left);
     const int y = scale(r.top);
     return {x, y, x + scale(r.width), y + scale(r.height)};

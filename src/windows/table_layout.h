@@ -1,14 +1,14 @@
 #pragma once
 
 // The game window's size and where its parts stand, in device pixels at the
-// window's density: the layout's twips and 96-DPI pixels scaled, each
-// figure rounded once (as MulDiv rounds).
+// window's density: the layout's twips and 96-DPI pixels scaled (dpi_scale.h).
 
 #include <windows.h>
 
 #include <optional>
 
 #include "shared/layout.h"
+#include "windows/dpi_scale.h"
 
 namespace porukamin::win {
 
@@ -24,7 +24,7 @@ class TableScale {
 
     UINT Dpi() const { return dpi_; }
     // Pixels at 96 DPI.
-    int Px(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
+    int Px(int pixels) const { return ScaledPixels(pixels, dpi_); }
     RECT FromTwips(const layout::TwipsRect& r) const;
     // The client area.
     RECT Client() const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows/card_art.h"
+#include "windows/card_pictures.h"
 #include "windows/control_ids.h"
 
 namespace porukamin::win {

@@ -1,6 +1,5 @@
 #include "windows/table_view.h"
 
-#include <objbase.h>
 #include <windowsx.h>
 
 #include <cstddef>
@@ -8,7 +7,6 @@
 
 #include "shared/place_names.h"
 #include "windows/control_ids.h"
-#include "windows/late_libraries.h"
 #include "windows/place_annotations.h"
 #include "windows/table_painting.h"
 #include "windows/wide_text.h"
@@ -149,7 +147,6 @@ void TableView::LoadDeferred() {
     MakeControls();
     LabelFont(ids::kGuessPrompt);
     LabelFont(ids::kHitsCounter);
-    late::LoadMultimedia();
     art_.Load(scale_.Dpi());
 }
 
@@ -159,7 +156,6 @@ void TableView::AccessibilityAsked() {
     }
     annotated_ = true;
     MakeControls();
-    late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     StartPlaceAnnotations();
     for (std::size_t i = 0; i < places_.size(); ++i) {
         NamePlace(places_[i], PlaceAccessibleName(catalog_, static_cast<Place>(i), looks_[i]));
@@ -209,7 +205,7 @@ void TableView::PaintNow() {
 
 // ---- The focus ring ---------------------------------------------------------
 
-void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
+void TableView::ShowRing(std::optional<int> ring) {
     if (window_ == nullptr) {
         return;
     }
@@ -224,14 +220,27 @@ void TableView::ShowRing(std::optional<int> ring, bool guess_awaited) {
         }
         ring_ = ring;
     }
+}
+
+bool TableView::PlaceFocused() const {
     HWND focus = GetFocus();
-    const bool place_focused =
-        focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
-    if (ring) {
-        MakeControls();
-        SetFocus(places_[static_cast<std::size_t>(*ring)]);
-    } else if (!guess_awaited && place_focused) {
-        SetFocus(window_);
+    return focus != nullptr && GetParent(focus) == window_ && IsPlace(GetDlgCtrlID(focus));
+}
+
+void TableView::MoveFocus(const FocusMove& move) {
+    if (window_ == nullptr) {
+        return;
+    }
+    switch (move.to) {
+        case FocusMove::To::Stay:
+            break;
+        case FocusMove::To::Place:
+            MakeControls();
+            SetFocus(places_[static_cast<std::size_t>(move.place)]);
+            break;
+        case FocusMove::To::Window:
+            SetFocus(window_);
+            break;
     }
 }
 
@@ -324,14 +333,14 @@ LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, L
             AccessibilityAsked();
             return DefWindowProcW(control, message, wparam, lparam);
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double click comes as a double click:
+            // its click is told as such, for the midend to judge.
             pressed_ = IsPlace(GetDlgCtrlID(control));
+            second_click_ = message == WM_LBUTTONDBLCLK;
             if (pressed_) {
                 SetCapture(control);
             }
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            // The second press of a double click is no click of its own.
-            pressed_ = false;
             return 0;
         case WM_LBUTTONUP: {
             const bool was_pressed = pressed_;
@@ -343,7 +352,8 @@ LRESULT TableView::OnControlMessage(HWND control, UINT message, WPARAM wparam, L
             GetClientRect(control, &client);
             const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
             if (was_pressed && PtInRect(&client, at)) {
-                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                const WORD notification = second_click_ ? BN_DOUBLECLICKED : BN_CLICKED;
+                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notification),
                              reinterpret_cast<LPARAM>(control));
             }
             return 0;

@@ -23,7 +23,8 @@
 
 #include "game/catalog.h"
 #include "game/looks.h"
-#include "windows/card_art.h"
+#include "shared/midend.h"
+#include "windows/card_pictures.h"
 #include "windows/label_fonts.h"
 #include "windows/table_layout.h"
 
@@ -51,8 +52,8 @@ class TableView {
     const TableScale& Scale() const { return scale_; }
     HWND Window() const { return window_; }
 
-    // The card art and the libraries the play needs, which the first frame
-    // does without; once.
+    // The places and labels as windows, their fonts and the card art, which
+    // the first frame does without; once.
     void LoadDeferred();
     // An accessibility tool asks the window or a place for its accessible
     // object (WM_GETOBJECT): the places' names and key hints go to the
@@ -71,11 +72,13 @@ class TableView {
     // Paints what changed, now.
     void PaintNow();
 
-    // The ring stands around table place ring, if any, and that place has
-    // the keyboard focus, so that accessibility tools announce it. Without a
-    // ring a focused place gives the focus back to the window, unless a
-    // guess is awaited (the player clicked: the focus stays where it was).
-    void ShowRing(std::optional<int> ring, bool guess_awaited);
+    // The ring stands around table place ring, if any.
+    void ShowRing(std::optional<int> ring);
+    // A table place has the keyboard focus.
+    bool PlaceFocused() const;
+    // Moves the keyboard focus as the midend says, so that accessibility
+    // tools announce the place in the ring.
+    void MoveFocus(const FocusMove& move);
 
   private:
     enum class Control { Place, Label };
@@ -106,8 +109,9 @@ class TableView {
     CardArt art_;
     bool deferred_loaded_ = false;
     bool annotated_ = false;
-    bool pressed_ = false;     // the left button went down on a place
-    std::optional<int> ring_;  // where the focus ring is drawn
+    bool pressed_ = false;       // the left button went down on a place
+    bool second_click_ = false;  // as the second press of a double click
+    std::optional<int> ring_;    // where the focus ring is drawn
 };
 
 }  // namespace porukamin::win

@@ -83,14 +83,6 @@ std::unique_ptr<PendingWait> WindowFrontend::StartMessage(std::string_view text,
                        std::move(resume));
 }
 
-void WindowFrontend::Reseed() {
-    random_.Reseed();
-}
-
-double WindowFrontend::NextRandom() {
-    return random_.Next();
-}
-
 // The window closes once: a second request finds it closing, or gone.
 void WindowFrontend::CloseWindow() {
     if (IsWindow(table_.Window())) {

@@ -6,7 +6,7 @@
 
 #include "game/catalog.h"
 #include "game/frontend.h"
-#include "shared/clock_random.h"
+#include "shared/clock_random_frontend.h"
 
 namespace porukamin::win {
 
@@ -14,7 +14,7 @@ class CueSound;
 class PauseTimers;
 class TableView;
 
-class WindowFrontend final : public Frontend {
+class WindowFrontend final : public ClockRandomFrontend {
   public:
     // Its boxes speak the catalog's language.
     WindowFrontend(TableView& table, PauseTimers& timers, CueSound& sound, const Catalog& texts);
@@ -31,9 +31,6 @@ class WindowFrontend final : public Frontend {
     std::unique_ptr<PendingWait> StartPause(int ms, Resume resume) override;
     std::unique_ptr<PendingWait> StartMessage(std::string_view text, Resume resume) override;
 
-    void Reseed() override;
-    double NextRandom() override;
-
     void CloseWindow() override;
 
   private:
@@ -41,7 +38,6 @@ class WindowFrontend final : public Frontend {
     PauseTimers& timers_;
     CueSound& sound_;
     const Catalog& texts_;
-    ClockRandom random_;
 };
 
 }  // namespace porukamin::win

@@ -62,7 +62,7 @@ class FormCommandsTest : public QObject {
 
     void placeClicksReachTheGame() {
         QFETCH(int, k);
-        porukamin::GameState& state = window_->form->GameCore().MutableState();
+        porukamin::GameState& state = window_->Core().MutableState();
         state.CardsSetting = 3;
         state.Accepting = 1;
         for (int p = 1; p <= 5; ++p) {
@@ -82,7 +82,7 @@ class FormCommandsTest : public QObject {
     }
 
     void clicksOnTheTargetPlaceLabelsAndPanelsDoNothing() {
-        porukamin::GameState& state = window_->form->GameCore().MutableState();
+        porukamin::GameState& state = window_->Core().MutableState();
         state.Accepting = 1;
         state.Slot(1) = 1;
         state.TargetValue = 1;
@@ -108,17 +108,19 @@ class FormCommandsTest : public QObject {
         QCOMPARE(clicks.size(), 0);
         QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(63, 88));
         QCOMPARE(clicks.size(), 1);
-        // A double click is one click: its second press comes as a double
-        // click event, which does not count again.
+        QCOMPARE(clicks.last().at(0).toInt(), 1);
+        // The second press of a double click comes as a double click event:
+        // the place tells its click as the second, for the midend to judge.
         QTest::mouseClick(place, Qt::LeftButton);
         QTest::mouseDClick(place, Qt::LeftButton);
         QTest::mouseRelease(place, Qt::LeftButton);
-        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.size(), 3);
+        QCOMPARE(clicks.last().at(0).toInt(), 2);
     }
 
     void startCommandBeginsASeries() {
         window_->Action("mnuSTART")->trigger();
-        QVERIFY(window_->form->GameCore().Busy());
+        QVERIFY(window_->Core().Busy());
         QVERIFY(!window_->Action("mnuSTART")->isEnabled());
         for (const char* menu : {"mnuGARA", "mnuKAZU", "mnuSPEED"}) {
             QVERIFY2(!window_->Menu(menu)->menuAction()->isEnabled(), menu);
@@ -163,17 +165,17 @@ class FormCommandsTest : public QObject {
         QVERIFY(box);
         QCOMPARE(box->text(), confirmation);
         ui_test::ClickOk(*box);
-        QTRY_VERIFY(!window_->form->GameCore().Busy());
+        QTRY_VERIFY(!window_->Core().Busy());
     }
 
     void settingsCodesFollowTheItems() {
-        const porukamin::GameState& state = window_->form->GameCore().State();
+        const porukamin::GameState& state = window_->Core().State();
         const auto choose = [&](const char* item) {
             window_->Action(item)->trigger();
             QMessageBox* box = VisibleBox(*window_->form);
             QVERIFY(box);
             ui_test::ClickOk(*box);
-            QTRY_VERIFY(!window_->form->GameCore().Busy());
+            QTRY_VERIFY(!window_->Core().Busy());
         };
         choose("mnuE1");
         choose("mnuMAI2");
@@ -187,12 +189,12 @@ class FormCommandsTest : public QObject {
     // mark must not move then.
     void itemIgnoredWhileBusyKeepsTheMarks() {
         window_->Action("mnuASOBI")->trigger();
-        QVERIFY(window_->form->GameCore().Busy());
+        QVERIFY(window_->Core().Busy());
         window_->Action("mnuE1")->trigger();
         window_->Action("mnuE0")->trigger();
         QVERIFY(window_->Action("mnuE0")->isChecked());
         QVERIFY(!window_->Action("mnuE1")->isChecked());
-        QCOMPARE(window_->form->GameCore().State().FaceSetting, 1);
+        QCOMPARE(window_->Core().State().FaceSetting, 1);
     }
 
     void helpMessages() {
@@ -204,7 +206,7 @@ class FormCommandsTest : public QObject {
         QCOMPARE(lines[0], QStringLiteral("☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆"));
         QCOMPARE(lines[1], QStringLiteral(" "));
         ui_test::ClickOk(*rules);
-        QTRY_VERIFY(!window_->form->GameCore().Busy());
+        QTRY_VERIFY(!window_->Core().Busy());
 
         window_->Action("mnuVER")->trigger();
         QMessageBox* version = VisibleBox(*window_->form);

@@ -14,6 +14,7 @@
 
 #include "game/game.h"
 #include "qt/qt_message.h"
+#include "shared/midend.h"
 #include "ui_fixture.h"
 
 using ui_test::VisibleBox;
@@ -79,7 +80,7 @@ class FormInputGateTest : public QObject {
     std::unique_ptr<WindowUnderTest> window_;
 
     QMenuBar& Bar() const { return *window_->form->menuBar(); }
-    bool Busy() const { return window_->form->GameCore().Busy(); }
+    bool Busy() const { return window_->Core().Busy(); }
 
     // A pause of the deal is running.
     bool StartDeal() const {
@@ -201,7 +202,9 @@ class FormInputGateTest : public QObject {
     }
 
     // Game window targets get input when idle and none while busy; the
-    // message box gets it while busy.
+    // message box gets it while busy, but for the second press of a double
+    // click in the first moments after it showed, which no player aimed at
+    // it.
     void inputKinds() {
         QFETCH(QString, target);
         QFETCH(int, type);
@@ -237,7 +240,14 @@ class FormInputGateTest : public QObject {
         const int before = arrivals.count;
         const std::unique_ptr<QEvent> busy_input = MakeInput(kind, at);
         QApplication::sendEvent(receiver, busy_input.get());
-        QCOMPARE(arrivals.count - before, box_target ? 1 : 0);
+        const bool too_soon = kind == QEvent::MouseButtonDblClick;
+        QCOMPARE(arrivals.count - before, box_target && !too_soon ? 1 : 0);
+        if (box_target && too_soon) {
+            QTest::qWait(porukamin::Midend::kSeenMs + 50);  // the box has been seen
+            const std::unique_ptr<QEvent> seen_input = MakeInput(kind, at);
+            QApplication::sendEvent(receiver, seen_input.get());
+            QCOMPARE(arrivals.count - before, 1);
+        }
         receiver->removeEventFilter(&arrivals);
     }
 };

@@ -39,7 +39,7 @@ class KeyboardPlayTest : public QObject {
   private:
     std::unique_ptr<WindowUnderTest> window_;
 
-    porukamin::Game& Core() const { return window_->form->GameCore(); }
+    porukamin::Game& Core() const { return window_->Core(); }
     QMenuBar& Bar() const { return *window_->form->menuBar(); }
     QWidget* Ring() const { return window_->Control("focusRing"); }
     bool RingShown() const { return Ring()->isVisible(); }

@@ -89,7 +89,7 @@ class FormLooksTest : public QObject {
     // A card shown through the game is drawn at the window's density and
     // fills the place inside its frame.
     void clickedCardShowsItsFace() {
-        porukamin::GameState& state = window_.form->GameCore().MutableState();
+        porukamin::GameState& state = window_.Core().MutableState();
         state.Accepting = 1;
         state.Slot(1) = 1;
         state.TargetValue = 2;  // a miss: the face stays up

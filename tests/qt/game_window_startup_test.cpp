@@ -28,7 +28,7 @@ class FormStartupTest : public QObject {
         for (int k = 0; k <= 5; ++k) {
             QVERIFY(window.Place(k)->Picture().isNull());
         }
-        QCOMPARE(window.form->GameCore().State().PlaysPerSeries, 5);
+        QCOMPARE(window.Core().State().PlaysPerSeries, 5);
         QVERIFY(window.cues->plays.empty());
     }
 

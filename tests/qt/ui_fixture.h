@@ -15,6 +15,7 @@
 #include "qt/game_window.h"
 #include "qt/picture_place.h"
 #include "qt/sound/cue_player.h"
+#include "shared/midend_probe.h"
 
 namespace ui_test {
 
@@ -49,6 +50,8 @@ struct WindowUnderTest {
         return form->findChild<porukamin::PicturePlace*>(QStringLiteral("Pic%1").arg(k));
     }
     QAction* Action(const char* name) const { return Control<QAction>(name); }
+    // The game behind the window.
+    porukamin::Game& Core() const { return porukamin::MidendProbe::GameOf(form->Play()); }
     QMenu* Menu(const char* name) const { return Control<QMenu>(name); }
 
     bool ShowAndWait() const {

@@ -16,6 +16,7 @@
 
 #include "game/texts.h"
 #include "recording_frontend.h"
+#include "shared/midend_probe.h"
 
 namespace porukamin {
 namespace {
@@ -75,10 +76,35 @@ class MidendFixture : public ::testing::Test {
         return 0;
     }
 
+    // A table place in play, face down and not tried, that is not the target.
+    int WrongPosition() const {
+        const GameState& s = midend.State();
+        for (int k = 1; k <= CardsInPlay(s.CardsSetting); ++k) {
+            if (s.Slot(k) != s.TargetValue && s.Tried(k) == 0) {
+                return k;
+            }
+        }
+        return 0;
+    }
+
+    // Carries out a click on the open message's OK button, its press
+    // begun at the moment given, after the one before.
+    Verdict ClickMessage(std::int64_t press_at, int clicks) {
+        now = press_at;
+        const Verdict pressed = midend.Input({WindowInput::Aim::Message, true, clicks});
+        if (pressed == Verdict::Drop) {
+            return pressed;
+        }
+        const Verdict verdict = midend.MessageClick(clicks);
+        Follow(verdict);
+        return verdict;
+    }
+
     std::mt19937 draws_{7};
     RecordingFrontend frontend;
     int changes = 0;
-    Midend midend{frontend, [this] { ++changes; }};
+    std::int64_t now = 1'000'000;  // the midend's clock, in ms
+    Midend midend{frontend, [this] { ++changes; }, {}, nullptr, SourceTexts(), [this] { return now; }};
 };
 
 // ---- Single moments -----------------------------------------------------
@@ -110,8 +136,8 @@ TEST_F(MidendFixture, F2DealsNothingRightAfterTheHelpOrVersionBox) {
 
 TEST_F(MidendFixture, TheCoreRefusesADisabledCommandWhoeverSendsIt) {
     StartAndAwaitGuess();
-    midend.GameCore().OnStartCommand();
-    midend.GameCore().OnSettingsItem(SettingsMenu::Speed, 2);
+    MidendProbe::GameOf(midend).OnStartCommand();
+    MidendProbe::GameOf(midend).OnSettingsItem(SettingsMenu::Speed, 2);
     EXPECT_EQ(midend.State().PlayNumber, 1);
     EXPECT_EQ(midend.State().SpeedSetting, 1);
     EXPECT_FALSE(midend.Busy());
@@ -195,8 +221,11 @@ TEST_F(MidendFixture, AfterTheCloseEveryInputIsDropped) {
     EXPECT_EQ(midend.Command({MenuCommand::Kind::Exit}), Verdict::Drop);
     EXPECT_EQ(midend.PlaceClick(TargetPosition()), Verdict::Drop);
     EXPECT_EQ(midend.Key({GameKey::Digit, 1}), Verdict::Drop);
-    midend.PointerDown();
-    EXPECT_FALSE(midend.TakesInput());
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Table, true}), Verdict::Drop);
+    EXPECT_EQ(midend.Input({WindowInput::Aim::ExitCommand, true}), Verdict::Drop);
+    EXPECT_EQ(midend.MessageClick(), Verdict::Drop);
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Frame, true}), Verdict::Pass);
+    EXPECT_TRUE(midend.Closed());
     EXPECT_EQ(frontend.LastLine(), "close window");
     EXPECT_EQ(changes, calls);
 }
@@ -219,14 +248,180 @@ TEST_F(MidendFixture, ExitCountsAtEveryMoment) {
     exit_now();
 }
 
+// Every input on the window but a game key goes to the midend, busy or not:
+// while the game waits only 終了, the frame and the message box take it.
+TEST_F(MidendFixture, WhileTheGameWaitsOnly終了TheFrameAndTheBoxTakeInput) {
+    using Aim = WindowInput::Aim;
+    struct Case {
+        Aim aim;
+        bool press;
+        Verdict idle;
+        Verdict waiting;
+    };
+    const Case cases[] = {
+        {Aim::Table, true, Verdict::Pass, Verdict::Drop},
+        {Aim::Table, false, Verdict::Pass, Verdict::Drop},
+        {Aim::MenuBar, true, Verdict::Pass, Verdict::Drop},
+        {Aim::MenuBar, false, Verdict::Pass, Verdict::Drop},
+        {Aim::ExitCommand, false, Verdict::Pass, Verdict::Pass},
+        {Aim::Frame, true, Verdict::Pass, Verdict::Pass},
+        {Aim::Message, true, Verdict::Pass, Verdict::Pass},
+    };
+    StartAndAwaitGuess();
+    for (const Case& c : cases) {
+        EXPECT_EQ(midend.Input({c.aim, c.press}), c.idle) << static_cast<int>(c.aim);
+    }
+    now += 1000;  // the player's own click
+    ASSERT_EQ(midend.Input({Aim::Table, true}), Verdict::Pass);
+    ASSERT_EQ(midend.PlaceClick(WrongPosition()), Verdict::Done);
+    ASSERT_TRUE(midend.MessageOpen());
+    now += 1000;
+    for (const Case& c : cases) {
+        EXPECT_EQ(midend.Input({c.aim, c.press}), c.waiting) << static_cast<int>(c.aim);
+    }
+    EXPECT_TRUE(midend.MessageOpen());
+    EXPECT_EQ(frontend.CurrentWaitKind(), WaitKind::Message);
+}
+
+// While the game waits its menus stay shut, so a press on 終了 is the command.
+TEST_F(MidendFixture, APressOn終了WhileTheGameWaitsEndsTheGame) {
+    ASSERT_EQ(Press(GameKey::StartCommand), Verdict::Done);
+    ASSERT_TRUE(midend.Busy());
+    EXPECT_EQ(midend.Input({WindowInput::Aim::ExitCommand, true}), Verdict::Done);
+    EXPECT_EQ(frontend.LastLine(), "close window");
+}
+
+TEST_F(MidendFixture, APressOnTheTableHidesTheRingOnlyWhenItCounts) {
+    StartAndAwaitGuess();
+    ASSERT_EQ(Press(GameKey::Next), Verdict::Done);
+    ASSERT_TRUE(midend.RingPlace().has_value());
+    EXPECT_EQ(midend.Input({WindowInput::Aim::MenuBar, true}), Verdict::Pass);
+    EXPECT_TRUE(midend.RingPlace().has_value());
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Table, true}), Verdict::Pass);
+    EXPECT_FALSE(midend.RingPlace().has_value());
+}
+
+// A later find after the last wrong guess allowed: its box, then at once the
+// box of too many tries, both answered by a click on their OK.
+class DoubleClickFixture : public MidendFixture {
+  protected:
+    void SetUp() override {
+        StartAndAwaitGuess();
+        const int misses = midend.State().CardsSetting == 1 ? 2 : 0;
+        ASSERT_EQ(misses, 2) << "the fixture plays three cards";
+        for (int i = 0; i < misses; ++i) {
+            ASSERT_EQ(midend.PlaceClick(WrongPosition()), Verdict::Done);
+            ASSERT_EQ(midend.MessageText(), texts::kMiss);
+            now += 1000;
+            ASSERT_EQ(ClickMessage(now, 1), Verdict::AnswerMessage);
+            now += 1000;
+        }
+        ASSERT_EQ(midend.PlaceClick(TargetPosition()), Verdict::Done);
+        ASSERT_EQ(midend.MessageText(), texts::kLaterFind);
+        now += 1000;
+    }
+
+    // The first click answers the later find; the next box opens at once.
+    void AnswerTheFirstBox(int clicks) {
+        ASSERT_EQ(ClickMessage(now, clicks), Verdict::AnswerMessage);
+        ASSERT_EQ(midend.MessageText(), texts::kTooManyTries);
+    }
+};
+
+TEST_F(DoubleClickFixture, TheSecondClickOfADoubleClickNeverAnswersTheBoxTheFirstOpened) {
+    AnswerTheFirstBox(1);
+    const std::int64_t first = now;
+    for (const std::int64_t after :
+         {std::int64_t{0}, std::int64_t{12}, std::int64_t{100}, Midend::kSeenMs - 1}) {
+        EXPECT_EQ(ClickMessage(first + after, 2), Verdict::Drop) << after << " ms";
+        EXPECT_EQ(midend.MessageText(), texts::kTooManyTries);
+    }
+}
+
+// The phone's case: a tap on the next box's OK 0.40 s after the tap that
+// closed the box before comes as the second of a double tap; deliberate, it
+// counts. So does any first click, however soon.
+struct LaterClick {
+    std::int64_t after;  // ms after the box showed
+    int clicks;
+};
+
+class DeliberateClick : public DoubleClickFixture,
+                        public ::testing::WithParamInterface<LaterClick> {};
+
+TEST_P(DeliberateClick, ADeliberateClickOnABoxSeenBeforeThePressCounts) {
+    AnswerTheFirstBox(1);
+    EXPECT_EQ(ClickMessage(now + GetParam().after, GetParam().clicks), Verdict::AnswerMessage);
+    EXPECT_FALSE(midend.MessageOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DeliberateClick,
+                         ::testing::Values(LaterClick{400, 2}, LaterClick{550, 2},
+                                           LaterClick{Midend::kSeenMs, 2}, LaterClick{400, 3},
+                                           LaterClick{30, 1}, LaterClick{0, 1}));
+
+// A box answered by a key: a click on the next one counts at once, as no
+// double click went before it.
+TEST_F(DoubleClickFixture, AClickRightAfterABoxAnsweredByAKeyCounts) {
+    ASSERT_EQ(Press(GameKey::Choose), Verdict::AnswerMessage);
+    ASSERT_EQ(midend.MessageText(), texts::kTooManyTries);
+    EXPECT_EQ(ClickMessage(now + 30, 1), Verdict::AnswerMessage);
+    EXPECT_FALSE(midend.MessageOpen());
+}
+
+TEST_F(DoubleClickFixture, ABoxIsAnsweredOnceByClicksAndKeysTogether) {
+    now += 10;
+    ASSERT_EQ(midend.MessageClick(1), Verdict::AnswerMessage);  // the box is closing
+    EXPECT_EQ(midend.MessageClick(1), Verdict::Drop);
+    EXPECT_EQ(midend.Key({GameKey::Choose}), Verdict::Drop);
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Message, true}), Verdict::Drop);
+}
+
+// A double click on a place guesses once: the second click of it finds the
+// game waiting on the first one's box, or back from it too soon to count.
+TEST_F(MidendFixture, TheSecondClickOfADoubleClickOnAPlaceGuessesNothing) {
+    StartAndAwaitGuess();
+    const int wrong = WrongPosition();
+    ASSERT_EQ(midend.PlaceClick(wrong), Verdict::Done);
+    ASSERT_TRUE(midend.MessageOpen());
+    now += 100;
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Table, true, 2}), Verdict::Drop);
+    EXPECT_EQ(midend.PlaceClick(wrong, 2), Verdict::Drop);
+    now += 1000;
+    ASSERT_EQ(ClickMessage(now, 1), Verdict::AnswerMessage);
+    ASSERT_TRUE(midend.GuessAwaited());
+    const int misses = midend.State().Misses;
+    now += 80;
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Table, true, 2}), Verdict::Pass);
+    EXPECT_EQ(midend.PlaceClick(TargetPosition(), 2), Verdict::Drop);
+    EXPECT_EQ(midend.State().Misses, misses);
+    EXPECT_TRUE(midend.GuessAwaited());
+    now += Midend::kSeenMs;
+    EXPECT_EQ(midend.Input({WindowInput::Aim::Table, true, 2}), Verdict::Pass);
+    EXPECT_EQ(midend.PlaceClick(TargetPosition(), 2), Verdict::Done);
+    EXPECT_TRUE(midend.MessageOpen());
+}
+
+TEST_F(MidendFixture, TheFocusFollowsTheRingAndLeavesAPlaceNoGuessAwaits) {
+    EXPECT_EQ(midend.FocusAfterRing(true).to, FocusMove::To::Window);
+    EXPECT_EQ(midend.FocusAfterRing(false).to, FocusMove::To::Stay);
+    StartAndAwaitGuess();
+    ASSERT_EQ(midend.Input({WindowInput::Aim::Table, true}), Verdict::Pass);  // the ring hides
+    ASSERT_FALSE(midend.RingPlace().has_value());
+    EXPECT_EQ(midend.FocusAfterRing(true).to, FocusMove::To::Stay);
+    ASSERT_EQ(Press(GameKey::Next), Verdict::Done);
+    const FocusMove move = midend.FocusAfterRing(false);
+    EXPECT_EQ(move.to, FocusMove::To::Place);
+    EXPECT_EQ(move.place, midend.RingPlace().value_or(0));
+}
+
 TEST(MidendCommands, EveryControlNameNamesItsCommandAndBack) {
     std::set<std::string> names;
     for (const auto kind : {MenuCommand::Kind::Start, MenuCommand::Kind::Exit,
                             MenuCommand::Kind::HowToPlay, MenuCommand::Kind::Version}) {
         names.insert(NameOf({kind}));
     }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             names.insert(NameOf(MenuCommand::Item(menu, index)));
         }
@@ -285,8 +480,7 @@ std::vector<Input> EveryInput() {
                             MenuCommand::Kind::Version, MenuCommand::Kind::Exit}) {
         inputs.push_back(Input::Of(MenuCommand{kind}));
     }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int index = 0; index < ItemCount(menu); ++index) {
             inputs.push_back(Input::Of(MenuCommand::Item(menu, index)));
         }
@@ -439,7 +633,7 @@ TEST_P(Storm, EveryInputAtEveryMomentKeepsTheRulesOfASeries) {
                 verdict = driver.midend.Key(input.press);
                 break;
             case Input::Kind::Pointer:
-                driver.midend.PointerDown();
+                verdict = driver.midend.Input({WindowInput::Aim::Table, true});
                 break;
             case Input::Kind::Answer:
                 if (moment == Moment::Message) {

@@ -103,6 +103,13 @@ void porukamin_page_open_message(int wait, const char* text) {
     Page().message = wait;
     Page().message_text = text;
 }
+void porukamin_page_close_message() {
+    Page().calls.push_back("close_message");
+    Page().message.reset();
+}
+int porukamin_page_place_focused() {
+    return 0;
+}
 void porukamin_page_cancel_wait(int wait) {
     Page().calls.push_back("cancel_wait");
     Page().pauses.erase(wait);
@@ -110,7 +117,7 @@ void porukamin_page_cancel_wait(int wait) {
         Page().message.reset();
     }
 }
-void porukamin_page_show_ring(int position, int /*guess_awaited*/) {
+void porukamin_page_show_ring(int position, int /*focus*/) {
     Page().ring = position;
 }
 void porukamin_page_toggle_menu_bar() {

@@ -66,8 +66,7 @@ TEST(PageMarkup, CarriesEveryControlNameOnceAsAnId) {
     for (int m = 0; m < 6; ++m) {
         ids.emplace_back(names::Of(static_cast<Menu>(m)));
     }
-    for (const SettingsMenu menu :
-         {SettingsMenu::Faces, SettingsMenu::CardCount, SettingsMenu::Speed}) {
+    for (const SettingsMenu menu : kSettingsMenus) {
         for (int i = 0; i < ItemCount(menu); ++i) {
             ids.push_back(std::string(names::Of(menu)) + std::to_string(i));
         }

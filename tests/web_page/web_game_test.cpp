@@ -41,7 +41,7 @@ class WebGameTest : public ::testing::Test {
             if (!wait) {
                 return false;
             }
-            game_->OnWaitEnded(*wait);
+            game_->WaitEnded(*wait);
         }
         return false;
     }
@@ -61,7 +61,7 @@ class WebGameTest : public ::testing::Test {
 
     KeyOutcome Key(const char* key, bool repeat = false, bool shift = false,
                    bool modified = false) {
-        return game_->OnKey(key, shift, modified, repeat, false);
+        return game_->KeyDown(key, shift, modified, repeat, false);
     }
 
     // Everything a player can do but 終了 and answering a message.
@@ -70,11 +70,11 @@ class WebGameTest : public ::testing::Test {
             EXPECT_EQ(Key(key), KeyOutcome::Taken) << key;
         }
         EXPECT_EQ(Key("Enter", true), KeyOutcome::Taken);
-        game_->OnMouseDown();
-        game_->OnPlaceClick(2);
-        game_->OnMenuItem("mnuSTART");
-        game_->OnMenuItem("mnuASOBI");
-        game_->OnMenuItem("mnuSOKU2");
+        game_->Input(WindowInput::Aim::Table, true);
+        game_->PlaceClicked(2, 1);
+        game_->MenuItemChosen("mnuSTART");
+        game_->MenuItemChosen("mnuASOBI");
+        game_->MenuItemChosen("mnuSOKU2");
     }
 
     std::unique_ptr<WebGame> game_;
@@ -142,7 +142,7 @@ TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
         ResetPage();
         Load();
         Page().trace.clear();
-        game_->OnMenuItem(c.id);
+        game_->MenuItemChosen(c.id);
         if (c.line == nullptr) {
             EXPECT_TRUE(Page().trace.empty());
             continue;
@@ -158,7 +158,7 @@ TEST_F(WebGameTest, EveryMenuIdOfThePageReachesItsCommand) {
 
 TEST_F(WebGameTest, DropsInputDuringAChainAndKeepsNoneForLater) {
     Load();
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_FALSE(Page().pauses.empty());
     Page().calls.clear();
     const std::size_t traced = Page().trace.size();
@@ -201,7 +201,7 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
              if (!t.RunUntil(AwaitsGuess)) {
                  return false;
              }
-             t.game_->OnPlaceClick(1);
+             t.game_->PlaceClicked(1, 1);
              return MessageOpen();
          }},
     };
@@ -209,10 +209,10 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
         SCOPED_TRACE(moment.name);
         ResetPage();
         Load();
-        game_->OnMenuItem("mnuSTART");
+        game_->MenuItemChosen("mnuSTART");
         ASSERT_TRUE(moment.reach(*this));
 
-        game_->OnMenuItem("mnuEND");
+        game_->MenuItemChosen("mnuEND");
         EXPECT_TRUE(Page().ended);
         EXPECT_TRUE(Page().pauses.empty());
         EXPECT_FALSE(Page().message.has_value());
@@ -225,10 +225,10 @@ TEST_F(WebGameTest, ExitStopsAtAnyMomentWithNothingAfter) {
         Page().calls.clear();
         const std::size_t traced = Page().trace.size();
         for (int wait = 0; wait < 200; ++wait) {
-            game_->OnWaitEnded(wait);
+            game_->WaitEnded(wait);
         }
         TryEverything();
-        game_->OnMenuItem("mnuEND");
+        game_->MenuItemChosen("mnuEND");
         EXPECT_TRUE(Page().calls.empty());
         EXPECT_EQ(Page().trace.size(), traced);
     }
@@ -238,11 +238,11 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     Load(false);
     const FakePage fresh = Page();
 
-    game_->OnMenuItem("mnuMAI2");
+    game_->MenuItemChosen("mnuMAI2");
     ASSERT_TRUE(RunUntil([] { return !MessageOpen(); }));
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
-    game_->OnMenuItem("mnuEND");
+    game_->MenuItemChosen("mnuEND");
     ASSERT_FALSE(Page().ShowsTheSameAs(fresh));
 
     game_.reset();
@@ -252,7 +252,7 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
     EXPECT_FALSE(Page().message.has_value());
 
     // And it plays with the settings of a fresh load: three cards.
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().art[3], "art/back.svg");
     EXPECT_EQ(Page().art[4], "");
@@ -260,14 +260,14 @@ TEST_F(WebGameTest, ARestartShowsThePageAsAFreshLoadDoes) {
 
 TEST_F(WebGameTest, TracesOnlyWhenAskedWithLineBreaksSpelledOut) {
     Load(false);
-    game_->OnMenuItem("mnuVER");
+    game_->MenuItemChosen("mnuVER");
     EXPECT_TRUE(MessageOpen());
     EXPECT_TRUE(Page().trace.empty());
 
     game_.reset();
     ResetPage();
     Load(true);
-    game_->OnMenuItem("mnuASOBI");
+    game_->MenuItemChosen("mnuASOBI");
     ASSERT_EQ(Page().trace.size(), 2U);
     EXPECT_EQ(Page().trace[0], "prompt hidden");
     EXPECT_EQ(Page().trace[1].rfind("message ☆☆☆☆ このｹﾞｰﾑの遊び方 ☆☆☆☆\\r\\n \\r\\nまず、", 0), 0U)
@@ -284,17 +284,17 @@ TEST_F(WebGameTest, KeysPlayWithTheRingAndAClickHidesIt) {
     EXPECT_EQ(Key("F10"), KeyOutcome::Taken);
     EXPECT_EQ(Page().menu_bar_toggles, 1);
     // In the menu bar the bar walks itself; F10 leaves it.
-    EXPECT_EQ(game_->OnKey("ArrowRight", false, false, false, true), KeyOutcome::Browser);
-    EXPECT_EQ(game_->OnKey("F10", false, false, false, true), KeyOutcome::Taken);
+    EXPECT_EQ(game_->KeyDown("ArrowRight", false, false, false, true), KeyOutcome::Browser);
+    EXPECT_EQ(game_->KeyDown("F10", false, false, false, true), KeyOutcome::Taken);
     EXPECT_EQ(Page().menu_bar_toggles, 2);
 
     EXPECT_EQ(Key("F2"), KeyOutcome::Taken);
-    EXPECT_FALSE(game_->TakesInput());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Table, true), InputOutcome::Drop);
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().ring, 1);
     EXPECT_EQ(Key("ArrowRight"), KeyOutcome::Taken);
     EXPECT_EQ(Page().ring, 2);
-    game_->OnMouseDown();
+    game_->Input(WindowInput::Aim::Table, true);
     EXPECT_EQ(Page().ring, 0);
 
     // F2 while the guess is awaited deals nothing.
@@ -338,7 +338,7 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         SCOPED_TRACE(answer);
         ResetPage();
         Load();
-        game_->OnMenuItem("mnuVER");
+        game_->MenuItemChosen("mnuVER");
         ASSERT_TRUE(MessageOpen());
         for (const Case& c : refused) {
             EXPECT_EQ(Key(c.key, c.repeat, c.shift, c.modified), c.outcome)
@@ -347,8 +347,8 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         EXPECT_TRUE(MessageOpen());
         EXPECT_EQ(Page().menu_bar_toggles, 0);
         EXPECT_EQ(Key(answer), KeyOutcome::AnswerMessage);
-        // A second press before the box closed answers nothing more.
-        EXPECT_EQ(Key(answer), KeyOutcome::Taken);
+        EXPECT_FALSE(MessageOpen());  // the game closed the box
+        EXPECT_NE(Key(answer), KeyOutcome::AnswerMessage);
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(WebGameTest, ShowsThePagesTextsInThePlayersLanguageFirst) {
 
 TEST_F(WebGameTest, PlaysInEnglishForAnEnglishPlayer) {
     Load(true, {"en-GB"});
-    game_->OnMenuItem("mnuSTART");
+    game_->MenuItemChosen("mnuSTART");
     ASSERT_TRUE(RunUntil(MessageOpen));
     const std::vector<std::string> english{"en"};
     const std::string memorise = Shown(BuiltinCatalogFor(english)->Text(texts::kMemorize));
@@ -400,6 +400,23 @@ TEST_F(WebGameTest, PlaysInEnglishForAnEnglishPlayer) {
     EXPECT_EQ(Page().message_text, memorise);
     ASSERT_TRUE(RunUntil(AwaitsGuess));
     EXPECT_EQ(Page().names[0].rfind("card to find: ", 0), 0U) << Page().names[0];
+}
+
+// The box's OK button: its click answers the box, which the game closes,
+// unless it is the second of a double click whose first opened the box.
+TEST_F(WebGameTest, AClickOnTheOkButtonAnswersTheBoxOnce) {
+    ResetPage();
+    Load();
+    game_->MenuItemChosen("mnuVER");
+    ASSERT_TRUE(MessageOpen());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Message, true), InputOutcome::Browser);
+    EXPECT_FALSE(game_->MessageClicked(2));
+    EXPECT_TRUE(MessageOpen());
+    EXPECT_EQ(game_->Input(WindowInput::Aim::Message, true), InputOutcome::Browser);
+    EXPECT_TRUE(game_->MessageClicked(1));
+    EXPECT_FALSE(MessageOpen());
+    EXPECT_EQ(Page().calls.back(), "close_message");
+    EXPECT_FALSE(game_->MessageClicked(1));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "windows/card_art.h"
+#include "windows/card_pictures.h"
 
 #include <cstddef>
 #include <cstring>
 #include <optional>
 
-#include "shared/card_art.h"
+#include "shared/card_drawings.h"
 #include "windows/card_art_resources.h"
 #include "windows/png_image.h"
 

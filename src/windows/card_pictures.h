@@ -12,17 +12,9 @@
 
 #include "game/looks.h"
 #include "shared/layout.h"
+#include "windows/dpi_scale.h"
 
 namespace porukamin::win {
-
-// Device pixels at a density: pixels at 96 DPI, and twips, rounded to the
-// nearest (half away from zero, as MulDiv does).
-constexpr int ScaledPixels(int pixels, UINT dpi) {
-    return (pixels * static_cast<int>(dpi) + 48) / 96;
-}
-constexpr int ScaledTwips(int twips, UINT dpi) {
-    return (twips * static_cast<int>(dpi) + 720) / 1440;
-}
 
 // The thickness of a place's sunken frame at a density, in device pixels.
 constexpr int PlaceFrame(UINT dpi) {
