@@ -45,6 +45,16 @@ foreach(cue IN LISTS PORUKAMIN_CUES)
   install(FILES ${PORUKAMIN_RUNTIME_DIR}/${cue}.wav DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
 endforeach()
 
+# The catalogs, where gettext looks for them; the program finds them from its
+# own folder, whatever the prefix.
+foreach(language IN LISTS PORUKAMIN_LANGUAGES)
+  install(FILES ${PORUKAMIN_LOCALE_DIR}/${language}/LC_MESSAGES/porukamin.mo
+    DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
+file(RELATIVE_PATH locale_from_program /${PORUKAMIN_INSTALL_PRIVATEDIR} /${CMAKE_INSTALL_LOCALEDIR})
+target_compile_definitions(porukamin_qt_platform PRIVATE
+  PORUKAMIN_LOCALE_FROM_INSTALLED_PROGRAM="${locale_from_program}")
+
 # The command: a relative link to the program, made in the build tree and
 # installed as a link. It goes in bin/; the .deb has it in games/ instead,
 # where Debian keeps the commands of games (and where its PATH looks).

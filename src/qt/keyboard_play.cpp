@@ -105,7 +105,7 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
     for (int k = 1; k <= 5; ++k) {
         PicturePlace* place = controls_.PlaceAt(TablePlace(k));
         place->installEventFilter(this);
-        place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(SourceTexts(), k)));
+        place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(midend_.Texts(), k)));
     }
     Refresh();
 }
