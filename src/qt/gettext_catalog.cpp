@@ -3,7 +3,9 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "shared/language_choice.h"
 
@@ -25,6 +27,28 @@ std::string HeaderField(std::string_view header, std::string_view field) {
     return whole.substr(value, whole.find('\n', value) - value);
 }
 
+// The languages the player asked for, as gettext reads them: none in the C
+// locale; otherwise LANGUAGE's list where it is set, else the locale of the
+// messages.
+std::vector<std::string> WantedLanguages() {
+    const char* locale = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string name = locale != nullptr ? locale : "C";
+    if (name == "C" || name == "POSIX") {
+        return {};
+    }
+    const char* list = std::getenv("LANGUAGE");
+    if (list == nullptr || *list == '\0') {
+        return {name};
+    }
+    std::vector<std::string> wanted;
+    std::string_view rest(list);
+    for (std::size_t colon = rest.find(':'); !rest.empty(); colon = rest.find(':')) {
+        wanted.emplace_back(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return wanted;
+}
+
 }  // namespace
 
 GettextCatalog::GettextCatalog(const std::string& locale_dir) {
@@ -33,14 +57,18 @@ GettextCatalog::GettextCatalog(const std::string& locale_dir) {
     std::setlocale(LC_MESSAGES, "");
     bindtextdomain(kDomain, locale_dir.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
-    // The header entry is the catalog's answer to the empty text.
-    const std::string language = HeaderField(dgettext(kDomain, ""), "Language");
-    language_ = language.empty() ? std::string(kOwnLanguage) : LanguageTag(language);
+    // The header entry is the catalog's answer to the empty text. gettext
+    // knows of no catalog for the game's own Japanese: where the player puts
+    // Japanese before the language that answered, the texts stay as written.
+    const std::string answered = LanguageTag(HeaderField(dgettext(kDomain, ""), "Language"));
+    const std::string_view available[] = {answered};
+    language_ =
+        answered.empty() ? std::string(kOwnLanguage) : ChooseLanguage(WantedLanguages(), available);
 }
 
 std::string GettextCatalog::Text(std::string_view source) const {
-    if (source.empty()) {
-        return {};
+    if (language_ == kOwnLanguage || source.empty()) {
+        return std::string(source);
     }
     const std::string key(source);
     return dgettext(kDomain, key.c_str());
