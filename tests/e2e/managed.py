@@ -9,7 +9,7 @@ import time
 from dataclasses import dataclass
 
 from harness import Failure
-from screen import TITLE, Screen, WindowInfo
+from screen import Screen, WindowInfo, title
 
 
 @dataclass
@@ -51,7 +51,7 @@ class ManagedScreen(Screen):
 
     def windows(self):
         found = []
-        for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+        for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{title()}$").split():
             info = self._run("xwininfo", "-id", wid)
             fields = {key: int(value) for key, value in re.findall(
                 r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)",

@@ -12,6 +12,12 @@ from dataclasses import dataclass
 
 from harness import Failure
 
+# The player's language as a session names it for gettext. The program plays
+# in Japanese unless a test asks otherwise, whatever the developer's own.
+JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None}
+ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None}
+LANGUAGES = {"ja": JAPANESE, "en": ENGLISH}
+
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp")
 
 # What the screen reader was told: in the full trace only, so that the game's
@@ -34,6 +40,7 @@ class Program:
                  wrapper=(), environment=None, leak_check=True):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
+        env.update(JAPANESE)
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
                    QT_LOGGING_RULES="porukamin.trace.debug=true",
                    QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}")

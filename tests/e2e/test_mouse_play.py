@@ -7,14 +7,17 @@ target's face. The screenshots stay in the artefacts folder.
 
 The trace log is a second witness: the place where the screen showed the
 find must be the one that the game's own record of the cards gives, and the
-play's whole trace must be the one the rules give for the clicks made."""
+play's whole trace must be the one the rules give for the clicks made.
+With --language en the play is in English, its trace read by the model in
+English."""
 
 import os
 import tempfile
 
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from play_model import PLAY_OVER_TEXT, check_play, target_place
-from program import Program
+import play_model as model
+from play_model import check_play, target_place
+from program import LANGUAGES, Program
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
                     WHITE, Screen, ok_button_centre, poll)
 
@@ -154,14 +157,16 @@ def check_trace(program, found_at):
     require(found_at == expected,
             f"the screen showed the find at Pic{found_at}, the game's cards put it at Pic{expected}")
     check_play(lines, start, 1, CARDS, "slow", 0, list(range(1, found_at + 1)),
-               through="message " + PLAY_OVER_TEXT)
+               through="message " + model.PLAY_OVER_TEXT)
 
 
 def body(args):
+    model.use_language(args.language)
     with XServer() as server, tempfile.TemporaryDirectory() as scratch:
         executable = copy_program(args.bin, os.path.join(scratch, "game"))
         screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
+        with Program(executable, server.display, args.artefacts, scale=args.scale,
+                     environment=LANGUAGES[args.language]) as program:
             window = screen.main_window(args.scale)
             centres = window.menu_entry_centres()
             deal_and_memorise(screen, window, centres)
@@ -177,6 +182,8 @@ def body(args):
 
 def extra(parser):
     parser.add_argument("--scale", type=float, default=1.0, help="QT_SCALE_FACTOR")
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="ja",
+                        help="the player's language")
 
 
 if __name__ == "__main__":

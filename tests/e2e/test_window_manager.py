@@ -17,7 +17,7 @@ from desktops import Icewm, Openbox
 from harness import Failure, XServer, arguments, copy_program, log, require, run_test
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, target_place
 from program import Program
-from screen import CLIENT_WIDTH, TITLE
+from screen import CLIENT_WIDTH, title
 
 SCREEN = (1280, 1024)
 RAISE = 200 / 15  # twips to logical pixels
@@ -31,10 +31,10 @@ class Client:
         deadline = time.monotonic() + 15
         self.id = None
         while time.monotonic() < deadline and self.id is None:
-            found = self.run("xdotool", "search", "--onlyvisible", "--name", TITLE).split()
+            found = self.run("xdotool", "search", "--onlyvisible", "--name", title()).split()
             self.id = found[0] if found else None
             time.sleep(0.1)
-        require(self.id is not None, f"no window titled {TITLE}")
+        require(self.id is not None, f"no window titled {title()}")
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -64,7 +64,7 @@ class Client:
 
     def boxes(self):
         """The program's other visible windows: its message boxes."""
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split()
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{title()}$").split()
         return [wid for wid in found if wid != self.id]
 
     def keys(self, *keys):
