@@ -114,7 +114,7 @@ set(CPACK_PACKAGE_VENDOR "The Porukamin developers")
 set(CPACK_PACKAGE_CONTACT "${PORUKAMIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory game: follow the cards as they swap places")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ﾎﾟﾙｶﾐﾝ (Porukamin) is a small memory game with its texts in Japanese.
+    "ﾎﾟﾙｶﾐﾝ (Porukamin) is a small memory game, in Japanese or in English.
 Three, four or five cards are dealt face up; they turn face down and pairs
 of them change places, each move shown with a blink and a sound. Then one
 card face is shown, and the player picks the card on the table that bears

@@ -1,13 +1,14 @@
 """Playing through the trace: the quick way to bring the game to a moment."""
 
-from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, target_place
+import play_model as model
+from play_model import target_place
 from screen import MENU_ITEM_COUNTS, MENU_START
 
 
 class Player:
     """Drives the game the quick way: menus by mouse, message boxes by the
     Return key, and guesses at the place that the trace says holds the
-    target."""
+    target. Its texts are those of the language the play model reads."""
 
     def __init__(self, screen, window, program):
         self.screen = screen
@@ -43,7 +44,7 @@ class Player:
         """From the start of a play (trace index), answers the memorise
         message and waits for the prompt; returns the place of the target
         and the index of the prompt line."""
-        self.program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
+        self.program.wait_line("message " + model.MEMORISE_TEXT, start, timeout=15)
         self.answer_box()
         prompt = self.program.wait_line("prompt shown", start, timeout=60)
         return target_place(self.program.lines()[start:prompt + 1]), prompt
@@ -51,7 +52,7 @@ class Player:
     def find_at_first_click(self, place, after):
         """Clicks the target's place and answers the find message."""
         self.window.click_place(place)
-        self.program.wait_line("message スゴイ！一発・発見！", after, timeout=10)
+        self.program.wait_line("message " + model.FIRST_TRY_FIND, after, timeout=10)
         self.answer_box()
 
     def play_series_to_rating(self, plays=5):
@@ -62,10 +63,10 @@ class Player:
             place, prompt = self.to_prompt(start)
             self.find_at_first_click(place, prompt)
             if play < plays:
-                self.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
+                self.program.wait_line("message " + model.PLAY_OVER_TEXT, prompt, timeout=10)
                 self.answer_box()
                 start = self.program.wait_line("mnuSTART disabled", prompt, timeout=10)
-        rating = self.program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX),
+        rating = self.program.wait_line(lambda t: t.startswith("message " + model.RATING_PREFIX),
                                         start, timeout=15)
         self.screen.wait_message_box(self.window)
         return rating
