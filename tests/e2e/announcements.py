@@ -3,8 +3,11 @@ trace's picture lines alone, as a sighted player sees the table: each card
 dealt face up on an empty place, by its place and face; each exchange by its
 two places, as the first of them blinks out; the target as it shows. The
 platform tests compare it with the trace's "announce" lines and with what
-their platform's channel carried."""
+their platform's channel carried. Its words are those of the language the
+play model reads the program in."""
 
+import catalogs
+import play_model
 from harness import Failure
 from play_model import face_value, picture as stock_number
 
@@ -13,13 +16,25 @@ EMPTY = 6
 ANNOUNCE = "announce "
 
 
+def _words(tag, *values):
+    text = catalogs.texts(play_model.LANGUAGE)[tag]
+    for number, value in enumerate(values, 1):
+        text = text.replace(f"%{number}$s", str(value))
+    return text
+
+
 def look_name(stock):
-    value = face_value(stock)
-    return ("イラストのカード " if stock <= 5 else "数字のカード ") + str(value)
+    return _words("look-picture" if stock <= 5 else "look-number", face_value(stock))
 
 
 def place_words(place, stock):
-    return ("探すカード" if place == 0 else f"場所 {place}") + "：" + look_name(stock)
+    if place == 0:
+        return _words("name-target", look_name(stock))
+    return _words("name-place", place, look_name(stock))
+
+
+def exchange_words(first, second):
+    return _words("exchange", first, second)
 
 
 def due(lines):
@@ -41,7 +56,7 @@ def due(lines):
             blinking.append((index, place))
             if len(blinking) == 2:
                 (first, a), (_, b) = blinking
-                out.append((first, f"{a} と {b}"))
+                out.append((first, exchange_words(a, b)))
                 blinking = []
     return out
 
@@ -67,10 +82,10 @@ def check_trace(lines, cards, moves):
                       "\nwhere its pictures call for\n  " + "\n  ".join(map(repr, want)))
     if len(got) != cards + moves + 1:
         raise Failure(f"{len(got)} announcements in a play of {cards} cards and {moves} moves")
-    if any("カードの裏" in text for _, text in got):
+    if any(_words("look-back") in text for _, text in got):
         raise Failure(f"a card back is told: {got}")
     return [text for _, text in got]
 
 
 def is_exchange(text):
-    return "：" not in text
+    return any(text == exchange_words(a, b) for a in range(1, 6) for b in range(1, 6))

@@ -5,7 +5,8 @@ shows for every card dealt face up, for every exchange (its two places, as
 its first place blinks out) and for the target, with those words as its
 name, in the trace's order and nothing more; never a face-down card. Where
 Orca is installed it runs on the same bus, and its speech log must have
-every exchange, spoken as the shuffle goes."""
+every exchange, spoken as the shuffle goes. With --language en the words
+are English ("place 2: number card 4", "2 and 4")."""
 
 import os
 import sys
@@ -13,10 +14,11 @@ import tempfile
 import time
 
 from accessibility_bus import AccessibilityBus, missing
+import play_model
 from announcements import check_trace, is_exchange
 from harness import XServer, arguments, copy_program, log, require, run_test
 from player import Player
-from program import Program
+from program import LANGUAGES, Program
 from screen import MENU_CARDS, MENU_SPEED, Screen
 
 SKIP = 77
@@ -31,6 +33,7 @@ ORCA_CATCH_UP = 3
 
 
 def body(args):
+    play_model.use_language(args.language)
     lacking = missing()
     if lacking:
         log(f"no accessibility bus here ({lacking} is missing): skipped")
@@ -42,7 +45,7 @@ def body(args):
         executable = copy_program(args.bin, os.path.join(scratch, "game"))
         screen = Screen(args.xprobe, server.display, args.artefacts)
         with Program(executable, server.display, args.artefacts,
-                     environment=bus.program_env()) as program:
+                     environment={**bus.program_env(), **LANGUAGES[args.language]}) as program:
             window = screen.main_window()
             player = Player(screen, window, program)
             player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
@@ -124,5 +127,10 @@ def shown(events):
             and e.get("role") == "notification"]
 
 
+def extra(parser):
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="ja",
+                        help="the player's language")
+
+
 if __name__ == "__main__":
-    run_test(body, arguments())
+    run_test(body, arguments(extra))
