@@ -137,4 +137,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # UmePlus, Mona in Debian 12), or Noto Sans CJK.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PORUKAMIN_SOURCE_DATE_EPOCH ${PORUKAMIN_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackReproducible.cmake)
 include(CPack)

@@ -30,17 +30,28 @@ function(size_of files out_bytes out_gzipped)
 endfunction()
 
 set(lines "| file | bytes | gzip'ed |\n|---|---:|---:|\n")
+file(GLOB_RECURSE others RELATIVE ${SITE} ${SITE}/*)
 foreach(row
-    "index.html" "layout.css" "porukamin.css" "menu_bar.js" "page.js"
-    "porukamin.js" "porukamin.wasm" "art/*.svg" "k0*.wav")
-  file(GLOB files ${SITE}/${row})
+    "index.html" "layout.css" "porukamin.css" "menu_bar.js" "page.js" "announce.js"
+    "offline.js" "service-worker.js" "manifest.webmanifest"
+    "porukamin.js" "porukamin.wasm" "art/*.svg" "art/*.png" "k0*.wav")
+  file(GLOB files RELATIVE ${SITE} ${SITE}/${row})
   if(NOT files)
     message(FATAL_ERROR "no ${row} in ${SITE}: build the target porukamin_site first")
   endif()
+  list(REMOVE_ITEM others ${files})
+  list(TRANSFORM files PREPEND ${SITE}/)
   size_of("${files}" bytes gzipped)
   math(EXPR total "${total} + ${bytes}")
   math(EXPR total_gzipped "${total_gzipped} + ${gzipped}")
   string(APPEND lines "| `${row}` | ${bytes} | ${gzipped} |\n")
+endforeach()
+# A file the rows above do not name still counts.
+foreach(name IN LISTS others)
+  size_of(${SITE}/${name} bytes gzipped)
+  math(EXPR total "${total} + ${bytes}")
+  math(EXPR total_gzipped "${total_gzipped} + ${gzipped}")
+  string(APPEND lines "| `${name}` | ${bytes} | ${gzipped} |\n")
 endforeach()
 string(APPEND lines "| **all** | **${total}** | **${total_gzipped}** |")
 message("${lines}")

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its benchmarks need,
 # if any is missing. Uses sudo when not run as root.
+#
+# tools/install-deps.sh             the Linux program
+# tools/install-deps.sh --release   and every package of a release (tools/release.sh)
+# tools/install-deps.sh --test      and every test and benchmark
 set -euo pipefail
 
 packages=(
@@ -12,10 +16,19 @@ packages=(
   librsvg2-bin dpkg-dev gettext
   fonts-ipafont-gothic
 )
+# The Windows program and its installer, the web page, the release's checks.
+release_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils nsis libstb-dev
+                  emscripten nodejs python3 python3-pefile lintian)
+if [[ "${1:-}" == "--release" ]]; then
+  packages+=("${release_packages[@]}")
+fi
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(locales xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
+  packages+=("${release_packages[@]}"
+             diffoscope  # tests/release/test_reproducible.py
+             locales xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
              libx11-dev procps python3 strace openbox icewm weston qt6-wayland wmctrl
              clang-format clang-tidy
+             clang libclang-rt-14-dev  # the fuzz preset: clang's libFuzzer and sanitizers
              desktop-file-utils appstream lintian
              fonts-noto-cjk fonts-umeplus-cl
              g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine python3-pefile

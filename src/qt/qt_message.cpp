@@ -99,6 +99,10 @@ class GameMessageBox final : public QMessageBox {
         QMessageBox::showEvent(event);
         NameIconAfterTitle(*this);
         Place();
+        // Qt asks for the keyboard on showing a modal box only; where no
+        // window manager hands it to a new window, this box would never
+        // have it. Asked before the box is mapped, Qt asks once it is.
+        activateWindow();
         // A window manager frames the window only once it is mapped; where
         // the frame came out other than guessed, the box is placed again.
         QTimer::singleShot(0, this, [this] { PlaceIfFramedOtherwise(); });
@@ -117,6 +121,16 @@ class GameMessageBox final : public QMessageBox {
             qCDebug(lcTrace) << "box shown";
         }
         return QMessageBox::event(event);
+    }
+
+    // Where no window manager hands the keyboard back to the owner of a
+    // closed box, the box does. Qt takes the box's activation back as it
+    // hides it, before this event; the platform's focus still is the box's.
+    void hideEvent(QHideEvent* event) override {
+        if (owner_ != nullptr && QGuiApplication::focusWindow() == windowHandle()) {
+            owner_->window()->activateWindow();
+        }
+        QMessageBox::hideEvent(event);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -205,9 +219,9 @@ constexpr int kPanelGap = 6;
 // as it closes a box.
 class WindowMessagePanel final : public QFrame {
   public:
-    WindowMessagePanel(QWidget& window, QRect keep_clear, const QString& title_text,
+    WindowMessagePanel(QWidget& window, const KeptInSight& in_sight, const QString& title_text,
                        const QString& text, std::function<void()> closed)
-        : QFrame(&window), keep_clear_(keep_clear), closed_(std::move(closed)) {
+        : QFrame(&window), in_sight_(in_sight), closed_(std::move(closed)) {
         setProperty(kInWindowMessage, true);
         setObjectName(QStringLiteral("message"));
         setAccessibleName(title_text);
@@ -291,17 +305,20 @@ class WindowMessagePanel final : public QFrame {
     }
 
   private:
-    // Below the cards, in the middle of the room there, where it fits;
-    // otherwise as low as the window lets it stand.
+    // Where a box would stand if the window were the whole screen, a gap
+    // away from the parts it leaves in sight: below the cards and clear of
+    // the target and the prompt where it fits there; otherwise as low as the
+    // window lets it stand.
     void Place() {
         const QWidget& owner = *parentWidget();
         const QSize wanted = sizeHint().boundedTo(owner.size());
-        const int below = keep_clear_.bottom() + 1 + kPanelGap;
-        const int room = owner.height() - below;
-        const int y = wanted.height() <= room ? below + (room - wanted.height()) / 2
-                                              : std::max(0, owner.height() - wanted.height());
-        const int x = std::max(0, keep_clear_.center().x() - wanted.width() / 2);
-        setGeometry(QRect(QPoint(std::min(x, owner.width() - wanted.width()), y), wanted));
+        const QMargins gap(kPanelGap, kPanelGap, kPanelGap, kPanelGap);
+        const auto kept = [&gap](const QRect& part) { return FromQRect(part.marginsAdded(gap)); };
+        const Rect window = FromQRect(owner.rect());
+        const MessageRoom room{window, window, kept(in_sight_.cards), kept(in_sight_.target),
+                               kept(in_sight_.prompt)};
+        const Point corner = MessageBoxCorner({wanted.width(), wanted.height()}, room);
+        setGeometry(QRect(QPoint(corner.x, corner.y), wanted));
     }
 
     void Close() {
@@ -333,7 +350,7 @@ class WindowMessagePanel final : public QFrame {
     // Where the trace stands on telling that the message is shown.
     enum class Shown { NotYet, AwaitingPaint, AwaitingPresentation, Told };
 
-    QRect keep_clear_;
+    KeptInSight in_sight_;  // in the window's coordinates
     std::function<void()> closed_;
     QPushButton* ok_ = nullptr;
     QPointer<QWidget> previous_focus_;
@@ -388,7 +405,11 @@ QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, const QString
     : resume_(std::move(resume)) {
     if (kind == MessageKind::InWindow && parent != nullptr) {
         QWidget& window = *parent->window();
-        const QRect clear(parent->mapTo(&window, in_sight.cards.topLeft()), in_sight.cards.size());
+        const auto in_window = [parent, &window](const QRect& part) {
+            return QRect(parent->mapTo(&window, part.topLeft()), part.size());
+        };
+        const KeptInSight clear{in_window(in_sight.cards), in_window(in_sight.target),
+                                in_window(in_sight.prompt)};
         auto* panel = new WindowMessagePanel(window, clear, title, MessageBoxText(text),
                                              [this] { OnFinished(); });
         box_ = panel;

@@ -32,7 +32,7 @@ std::string LanguageTag(std::string_view platform_tag) {
 std::string ChooseLanguage(std::span<const std::string> wanted,
                            std::span<const std::string_view> available) {
     for (const std::string& w : wanted) {
-        const std::string tag = LanguageTag(w);
+        std::string tag = LanguageTag(w);
         if (tag.empty() || tag == "c" || tag == "posix") {
             continue;
         }

@@ -54,36 +54,47 @@ std::vector<Span> FreeSpans(int low, int high, int top, int bottom, const Messag
     return free;
 }
 
-// Where across the window a box of the given size stands clear in the rows
-// from top: the centred place where it is clear, otherwise the middle of the
-// widest gap that holds it, inside the window and on the screen.
-std::optional<int> ClearLeft(Size frame, int top, int centred_left, const MessageRoom& room) {
-    if (LeavesInSight({centred_left, top, frame.width, frame.height}, room)) {
+// Where across the window a box of the given width stands clear of every
+// part in the rows [top, bottom): the centred place where it is clear,
+// otherwise the middle of the widest gap that holds it, inside the window and
+// on the screen. The rows are the whole room the box may take, not those it
+// takes: boxes of other heights then stand in the same spot.
+std::optional<int> ClearLeft(int width, int top, int bottom, int centred_left,
+                             const MessageRoom& room) {
+    if (LeavesInSight({centred_left, top, width, bottom - top}, room)) {
         return centred_left;
     }
     const int low = std::max(room.window.left, room.screen.left);
     const int high = std::min(room.window.right(), room.screen.right());
     std::optional<Span> widest;
-    for (const Span& gap : FreeSpans(low, high, top, top + frame.height, room)) {
-        if (gap.length() >= frame.width && (!widest || gap.length() > widest->length())) {
+    for (const Span& gap : FreeSpans(low, high, top, bottom, room)) {
+        if (gap.length() >= width && (!widest || gap.length() > widest->length())) {
             widest = gap;
         }
     }
     if (!widest) {
         return std::nullopt;
     }
-    return widest->low + (widest->length() - frame.width) / 2;
+    return widest->low + (widest->length() - width) / 2;
 }
 
 }  // namespace
 
-bool LeavesInSight(const Rect& box, const MessageRoom& room) {
-    const std::array<Rect, 3> parts = KeptInSight(room);
+MessageRoom Bounded(const MessageRoom& room) {
+    return {Bounded(room.screen), Bounded(room.window), Bounded(room.cards), Bounded(room.target),
+            Bounded(room.prompt)};
+}
+
+bool LeavesInSight(const Rect& given_box, const MessageRoom& given_room) {
+    const Rect box = Bounded(given_box);
+    const std::array<Rect, 3> parts = KeptInSight(Bounded(given_room));
     return std::none_of(parts.begin(), parts.end(),
                         [&box](const Rect& part) { return box.Intersects(part); });
 }
 
-Point MessageBoxCorner(Size frame, const MessageRoom& room) {
+Point MessageBoxCorner(Size given_frame, const MessageRoom& given_room) {
+    const Size frame = Bounded(given_frame);
+    const MessageRoom room = Bounded(given_room);
     const Rect& screen = room.screen;
     const int centred_left = room.window.left + (room.window.width - frame.width) / 2;
     const int left = Clamped(centred_left, frame.width, screen.left, screen.right());
@@ -94,7 +105,8 @@ Point MessageBoxCorner(Size frame, const MessageRoom& room) {
     if (room_below_cards >= frame.height) {
         const int top = below_cards + (room_below_cards - frame.height) / 2;
         if (FitsDown(top, frame.height, screen)) {
-            if (const std::optional<int> clear_left = ClearLeft(frame, top, left, room)) {
+            if (const std::optional<int> clear_left =
+                    ClearLeft(frame.width, below_cards, below_window, left, room)) {
                 return {*clear_left, top};
             }
         }

@@ -22,14 +22,21 @@ struct MessageRoom {
 // elsewhere. It stands, in this order of choice where it fits wholly on the
 // screen: over the window below the card row, centred in that room, across
 // the window where that leaves the target and the prompt in sight, otherwise
-// in the middle of the widest gap beside them that holds it; just below the
+// in the middle of the widest gap beside them that holds it (the gap across
+// the whole room below the card row, whatever rows the box takes, so that
+// boxes of one width stand in one spot whatever their heights); just below the
 // window; just above the window (so that the window's title bar and menu bar
 // stay in sight too). Below and above, it is centred across the window. Where
 // none fits, it is kept on the screen as far down as it goes. Across, it is
-// shifted onto the screen where it would stick out.
+// shifted onto the screen where it would stick out. Any numbers are taken:
+// each beyond kFarthestPixel as that bound.
 Point MessageBoxCorner(Size frame, const MessageRoom& room);
 
-// Whether a box at this place covers none of the parts to keep clear.
+// Whether a box at this place covers none of the parts to keep clear (with
+// every number bounded as above).
 bool LeavesInSight(const Rect& box, const MessageRoom& room);
+
+// The room with every number bounded to kFarthestPixel.
+MessageRoom Bounded(const MessageRoom& room);
 
 }  // namespace porukamin

@@ -54,10 +54,28 @@ inline constexpr std::array<std::string_view, 6> kMenus{
 };
 
 // The items of the settings menus, by SettingsMenu and index.
-inline constexpr std::array<std::string_view, 2> kFaceItems{N_("数字"), N_("ｲﾗｽﾄ")};
-inline constexpr std::array<std::string_view, 3> kCardCountItems{N_("３枚"), N_("４枚"),
-                                                                 N_("５枚")};
-inline constexpr std::array<std::string_view, 3> kSpeedItems{N_("遅め"), N_("普通"), N_("早い")};
+inline constexpr std::array<std::string_view, 2> kFaceItems{
+    // TRANSLATORS: (item-faces-numbers) Cards that show numbers.
+    N_("数字"),
+    // TRANSLATORS: (item-faces-pictures) Cards that show pictures.
+    N_("ｲﾗｽﾄ"),
+};
+inline constexpr std::array<std::string_view, 3> kCardCountItems{
+    // TRANSLATORS: (item-cards-3) Three cards are dealt.
+    N_("３枚"),
+    // TRANSLATORS: (item-cards-4) Four cards are dealt.
+    N_("４枚"),
+    // TRANSLATORS: (item-cards-5) Five cards are dealt.
+    N_("５枚"),
+};
+inline constexpr std::array<std::string_view, 3> kSpeedItems{
+    // TRANSLATORS: (item-speed-slow) The cards move slowly.
+    N_("遅め"),
+    // TRANSLATORS: (item-speed-normal) The cards move at the usual pace.
+    N_("普通"),
+    // TRANSLATORS: (item-speed-fast) The cards move fast.
+    N_("早い"),
+};
 
 constexpr std::string_view SettingsItem(SettingsMenu menu, int index) {
     const auto i = static_cast<std::size_t>(index);

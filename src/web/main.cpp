@@ -4,9 +4,11 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/looks.h"
 #include "shared/message_placement.h"
@@ -23,6 +25,20 @@ std::unique_ptr<WebGame>& TheGame() {
     return game;
 }
 
+// The languages the player reads, as the page tells them.
+std::vector<std::string> PlayersLanguages() {
+    std::array<char, 1024> buffer{};
+    porukamin_page_languages(buffer.data(), static_cast<int>(buffer.size()));
+    std::vector<std::string> languages;
+    std::string_view rest(buffer.data());
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        languages.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return languages;
+}
+
 }  // namespace
 
 extern "C" {
@@ -30,7 +46,7 @@ extern "C" {
 // Starts a fresh game, as after loading; ends the one before first.
 EMSCRIPTEN_KEEPALIVE void porukamin_start() {
     TheGame().reset();
-    TheGame() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0);
+    TheGame() = std::make_unique<WebGame>(porukamin_page_trace_wanted() != 0, PlayersLanguages());
 }
 
 // Input other than 終了 counts now: no chain runs and the game goes on.
@@ -76,13 +92,15 @@ EMSCRIPTEN_KEEPALIVE void porukamin_wait_ended(int wait) {
 
 // Where the message box of the given size stands, in the page's pixels: the
 // room is the part of the page in view, the window, its card row, the
-// target place and the prompt's place. Packed as y * 65536 + x.
+// target place and the prompt's place. Packed as y * 65536 + x. The page
+// may hand any numbers: each is bounded before the placement adds them.
 EMSCRIPTEN_KEEPALIVE int porukamin_message_corner(int width, int height, const int* room) {
     const auto rect = [room](int i) {
-        return porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]};
+        return porukamin::Bounded(porukamin::Rect{room[i], room[i + 1], room[i + 2], room[i + 3]});
     };
-    const porukamin::Point corner = porukamin::MessageBoxCorner(
-        {width, height}, {rect(0), rect(4), rect(8), rect(12), rect(16)});
+    const porukamin::Point corner =
+        porukamin::MessageBoxCorner(porukamin::Bounded(porukamin::Size{width, height}),
+                                    {rect(0), rect(4), rect(8), rect(12), rect(16)});
     const auto clamped = [](int v) { return std::clamp(v, 0, 32767); };
     return clamped(corner.y) * 65536 + clamped(corner.x);
 }

@@ -172,6 +172,18 @@ var porukaminPage = (function () {
     }
   }
 
+  // ---- What the game fetches as it starts -----------------------------
+
+  // The cues and the pictures; loaded() settles once the game has started
+  // and each of them has come or failed.
+  const loading = [];
+  let started = null;
+  const starting = new Promise((done) => { started = done; });
+
+  function loaded() {
+    return starting.then(() => Promise.allSettled(loading));
+  }
+
   // ---- Sound ---------------------------------------------------------
 
   // Each cue is fetched and decoded once; one that fails stays silent. The
@@ -189,11 +201,11 @@ var porukaminPage = (function () {
       return;
     }
     decoder = decoder || new Offline(1, 1, 48000);
-    fetch(file)
+    loading.push(fetch(file)
       .then((answer) => (answer.ok ? answer.arrayBuffer() : Promise.reject(answer.status)))
       .then((data) => decoder.decodeAudioData(data))
       .then((buffer) => cues.set(file, buffer))
-      .catch(() => {});
+      .catch(() => {}));
   }
 
   function unlockAudio() {
@@ -293,6 +305,10 @@ var porukaminPage = (function () {
   const preloaded = [];
   function preload(art) {
     const picture = new Image();
+    loading.push(new Promise((done) => {
+      picture.onload = done;
+      picture.onerror = done;
+    }));
     picture.src = art;
     preloaded.push(picture);
   }
@@ -388,6 +404,26 @@ var porukaminPage = (function () {
 
   // ---- Start ---------------------------------------------------------
 
+  // The address's ?lang= alone where it has one, else the browser's.
+  function languages() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    return (asked !== null ? [asked] : Array.from(navigator.languages || [])).join(',');
+  }
+
+  function showText(id, attribute, text) {
+    if (attribute) {
+      byId(id).setAttribute(attribute, text);
+    } else {
+      byId(id).textContent = text;
+    }
+  }
+
+  function showLanguage(language, title) {
+    document.documentElement.lang = language;
+    document.title = title;
+    document.documentElement.classList.remove('unlabelled');
+  }
+
   function traceWanted() {
     return new URLSearchParams(location.search).has('trace');
   }
@@ -436,6 +472,7 @@ var porukaminPage = (function () {
   }
 
   Module.preRun = [listen];
+  Module.postRun = [() => started()];
 
   return {
     setPicture, showRing, preload,
@@ -451,7 +488,7 @@ var porukaminPage = (function () {
     setChecked: (id, checked) => { byId(id).setAttribute('aria-checked', checked ? 'true' : 'false'); },
     playCue, stopSound, loadCue, startPause, openMessage, cancelWait, showEnded,
     toggleMenuBar: () => menuBar.toggle(),
-    trace, traceWanted,
+    trace, traceWanted, loaded, languages, showText, showLanguage,
     // What the page's audio reports of its own delay, in seconds (for the
     // benchmark of the cues).
     audioLatency: () => (audio ? { state: audio.state, sampleRate: audio.sampleRate,

@@ -8,6 +8,16 @@ extern "C" {
 // The place's picture (an art file, or "" for none) and accessible name.
 void porukamin_page_set_picture(int place, const char* art, const char* name);
 void porukamin_page_set_text(const char* id, const char* text);
+// One of the markup's texts in the player's language: an element's text, or
+// its attribute when one is named.
+void porukamin_page_show_text(const char* id, const char* attribute, const char* text);
+// Every text is in the player's language now: the page's language tag and
+// title; the page shows its texts.
+void porukamin_page_show_language(const char* language, const char* title);
+// The languages the player reads, most wanted first, as a comma-separated
+// list in buffer (cut at size): the one the page's address asks for, or
+// else the browser's.
+void porukamin_page_languages(char* buffer, int size);
 void porukamin_page_set_prompt_visible(int visible);
 void porukamin_page_set_enabled(const char* id, int enabled);
 void porukamin_page_set_checked(const char* id, int checked);

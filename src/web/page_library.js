@@ -8,6 +8,15 @@ mergeInto(LibraryManager.library, {
   porukamin_page_set_text: function (id, text) {
     porukaminPage.setText(UTF8ToString(id), UTF8ToString(text));
   },
+  porukamin_page_show_text: function (id, attribute, text) {
+    porukaminPage.showText(UTF8ToString(id), UTF8ToString(attribute), UTF8ToString(text));
+  },
+  porukamin_page_show_language: function (language, title) {
+    porukaminPage.showLanguage(UTF8ToString(language), UTF8ToString(title));
+  },
+  porukamin_page_languages: function (buffer, size) {
+    stringToUTF8(porukaminPage.languages(), buffer, size);
+  },
   porukamin_page_set_prompt_visible: function (visible) {
     porukaminPage.setPromptVisible(visible !== 0);
   },

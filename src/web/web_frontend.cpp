@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/texts.h"
 #include "shared/control_names.h"
 #include "shared/place_names.h"
 #include "web/page_calls.h"
@@ -24,8 +25,8 @@ class WebFrontend::PageWait final : public PendingWait {
     int wait_;
 };
 
-WebFrontend::WebFrontend(std::function<void()> close_window)
-    : close_window_(std::move(close_window)) {}
+WebFrontend::WebFrontend(const Catalog& catalog, std::function<void()> close_window)
+    : catalog_(catalog), close_window_(std::move(close_window)) {}
 
 WebFrontend::~WebFrontend() {
     for (const auto& [wait, resume] : waiting_) {
@@ -35,7 +36,7 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::SetPicture(Place place, Stock look) {
     porukamin_page_set_picture(static_cast<int>(place), ArtFile(look).c_str(),
-                               PlaceAccessibleName(SourceTexts(), place, look).c_str());
+                               PlaceAccessibleName(catalog_, place, look).c_str());
 }
 
 void WebFrontend::SetCounterText(Counter counter, std::string_view text) {
@@ -131,6 +132,14 @@ void WebFrontend::ShowLoadedLooks() {
             SetChecked(menu, index, index == 0);
         }
     }
+}
+
+void WebFrontend::ShowTexts() {
+    for (const PageText& text : PageTexts(catalog_)) {
+        porukamin_page_show_text(text.id.c_str(), text.attribute.c_str(), text.text.c_str());
+    }
+    const std::string language(catalog_.Language());
+    porukamin_page_show_language(language.c_str(), catalog_.Text(texts::kProgramName).c_str());
 }
 
 }  // namespace porukamin::web

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "game/catalog.h"
 #include "game/frontend.h"
 #include "shared/clock_random.h"
 
@@ -15,7 +16,8 @@ namespace porukamin::web {
 
 class WebFrontend final : public Frontend {
   public:
-    explicit WebFrontend(std::function<void()> close_window);
+    // The places' names are in the catalog's language.
+    WebFrontend(const Catalog& catalog, std::function<void()> close_window);
     ~WebFrontend() override;
     WebFrontend(const WebFrontend&) = delete;
     WebFrontend& operator=(const WebFrontend&) = delete;
@@ -38,6 +40,8 @@ class WebFrontend final : public Frontend {
 
     // Every place, label and menu as the page shows them at load.
     void ShowLoadedLooks();
+    // Every text of the page in the catalog's language.
+    void ShowTexts();
 
   private:
     class PageWait;
@@ -45,6 +49,7 @@ class WebFrontend final : public Frontend {
     int Register(Resume resume);
     void Forget(int wait);
 
+    const Catalog& catalog_;
     std::function<void()> close_window_;
     ClockRandom random_;
     std::map<int, Resume> waiting_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/builtin_catalogs.h"
 #include "shared/trace_lines.h"
 #include "web/page_calls.h"
 
@@ -46,11 +47,13 @@ std::optional<GameKey> GameKeyOf(std::string_view key, bool shift, bool modified
     return std::nullopt;
 }
 
-WebGame::WebGame(bool traced)
-    : page_([this] { End(); }),
+WebGame::WebGame(bool traced, const std::vector<std::string>& languages)
+    : catalog_(BuiltinCatalogFor(languages)),
+      page_(*catalog_, [this] { End(); }),
       midend_(
           page_, [this] { ShowRing(); },
-          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink(), &announcer_) {
+          traced ? Midend::TraceSink(TraceLine) : Midend::TraceSink(), &announcer_, *catalog_) {
+    page_.ShowTexts();
     page_.ShowLoadedLooks();
     midend_.Load();
 }

@@ -6,8 +6,11 @@
 // (KeyboardEvent.key, the control names of its menu) into the midend's terms
 // and the midend's answers into the page's.
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/keyboard_rules.h"
 #include "shared/midend.h"
@@ -31,7 +34,8 @@ enum class KeyOutcome : int {
 
 class WebGame {
   public:
-    explicit WebGame(bool traced);
+    // languages: the player's, most wanted first ("en-US", "ja").
+    WebGame(bool traced, const std::vector<std::string>& languages);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -56,6 +60,7 @@ class WebGame {
     void End();
     void ShowRing();
 
+    std::unique_ptr<Catalog> catalog_;  // before everything that shows a text
     WebFrontend page_;
     PageAnnouncer announcer_;  // before the midend, which tells it
     Midend midend_;

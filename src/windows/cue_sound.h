@@ -7,9 +7,11 @@
 // The program reads the files itself, so that a folder of any name works
 // (some winmm implementations, Wine's among them, pass a file name through
 // the ANSI code page and lose Japanese characters), and checks that each is
-// a whole WAVE file before it is played: a sound in memory has no size but
-// the ones its own chunks claim. A missing or broken file plays nothing,
-// not even the system's default sound, and the game goes on.
+// a whole WAVE file of a cue before it is played (shared/wave_check.h): a
+// sound in memory has no size but the ones its own chunks claim, and no
+// rate but its format's (at 1 Hz a megabyte would play for days). A
+// missing, broken or impossible file plays nothing, not even the system's
+// default sound, and the game goes on.
 
 #include <array>
 #include <cstddef>

@@ -44,6 +44,7 @@ set(CPACK_STRIP_FILES OFF)
 # The .zip: everything in one folder of the package's name (an archive's
 # default: the top-level folder).
 set(CPACK_ARCHIVE_FILE_NAME ${package})
+set(CPACK_PORUKAMIN_SOURCE_DATE_EPOCH ${PORUKAMIN_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/installer/per_generator.cmake)
 
 # The installer. The names the player sees come from the version record;

@@ -18,7 +18,8 @@ struct PixelImage {
     std::vector<std::uint8_t> bgra;  // width × height × 4, premultiplied
 };
 
-// The picture of a PNG file in memory; none where it is not one.
+// The picture of a PNG file in memory; none where it is not one, is larger
+// than any card art (4096 pixels a side) or is broken in its chunks.
 std::optional<PixelImage> DecodePng(const void* bytes, std::size_t size);
 
 // The picture resampled to width × height.

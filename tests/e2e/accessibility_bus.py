@@ -6,18 +6,19 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
-import time
 
-from harness import Failure
+from harness import Failure, end_process, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi
-# A line of Orca's debug log for a text it speaks, with the voice after it.
-_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\{", re.MULTILINE)
+# An entry of Orca's debug log for a text it speaks, with the voice after it:
+# on one line, or on several for a text of several lines (a message box's).
+_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'", re.DOTALL)
 
 
 def missing():
@@ -31,13 +32,7 @@ def missing():
 
 def _stop(process):
     """Ends a process this module started, with its session."""
-    if process.poll() is None:
-        try:
-            os.killpg(process.pid, 15)
-            process.wait(5)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            process.kill()
-            process.wait()
+    end_process(process, lambda p: os.killpg(p.pid, signal.SIGTERM))
 
 
 class AccessibilityBus:
@@ -95,12 +90,10 @@ class AccessibilityBus:
             return False
         self.orca_log = os.path.join(self.artefacts, "orca.debug.txt")
         self._orca = self._start(["orca", "--replace", f"--debug-file={self.orca_log}"], self.env)
-        deadline = time.monotonic() + timeout
         # Orca's own listeners (this module's listener takes no window events).
-        while "window:activate" not in self._registered().lower():
-            if self._orca.poll() is not None or time.monotonic() > deadline:
-                raise Failure("Orca did not start listening on the accessibility bus")
-            time.sleep(0.2)
+        wait_until(lambda: "window:activate" in self._registered().lower(),
+                   "Orca did not start listening on the accessibility bus", timeout, 0.2,
+                   hopeless=lambda: self._orca.poll() is not None)
         return True
 
     def _registered(self):

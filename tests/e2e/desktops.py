@@ -7,27 +7,26 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
-
-from harness import Failure
+from harness import Failure, end_process, wait_until
 
 
-def _stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+def _await_start(process, ready, what, timeout, stop, interval=0.02):
+    """Waits until ready() holds; stops and fails if process ends first or
+    timeout passes."""
+    try:
+        wait_until(ready, f"{what} did not start", timeout, interval,
+                   hopeless=lambda: process.poll() is not None)
+    except Failure:
+        stop()
+        raise
 
 
-class _WindowManager:
-    """What every window manager here has: its process, its log and a
-    scratch folder, all gone once it stops."""
+class _Desktop:
+    """What every desktop here has: its process, its log and a scratch
+    folder, all gone once it stops."""
 
     def stop(self):
-        _stop(self.process)
+        end_process(self.process)
         self.log.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -38,7 +37,7 @@ class _WindowManager:
         self.stop()
 
 
-class Openbox(_WindowManager):
+class Openbox(_Desktop):
     """openbox managing the X server on display: frames, title bars, focus
     on click, transient dialogs centred over their parent."""
 
@@ -54,18 +53,10 @@ class Openbox(_WindowManager):
         self.process = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {ready}"],
                                         env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if os.path.exists(ready):
-                return
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.02)
-        self.stop()
-        raise Failure("openbox did not start")
+        _await_start(self.process, lambda: os.path.exists(ready), "openbox", 10, self.stop)
 
 
-class Icewm(_WindowManager):
+class Icewm(_Desktop):
     """icewm managing the X server on display, with its taskbar: frames,
     title bars, focus on click, a taskbar entry for every window it lists."""
 
@@ -79,24 +70,21 @@ class Icewm(_WindowManager):
                                         stdout=self.log, stderr=subprocess.STDOUT)
         # icewm lists the windows it manages on the root once it has taken
         # over those already there: from then on it manages every new one.
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and self.process.poll() is None:
-            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
-                                    capture_output=True, text=True).stdout
-            if "window id" in listed:
-                return
-            time.sleep(0.05)
-        self.stop()
-        raise Failure("icewm did not start")
+        def listing():
+            return "window id" in subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"],
+                                                 env=self.env, capture_output=True,
+                                                 text=True).stdout
+
+        _await_start(self.process, listing, "icewm", 10, self.stop, interval=0.05)
 
 
-class Weston:
+class Weston(_Desktop):
     """A Weston compositor shown as one window of the X server on display,
     started with Weston's further options (such as --use-pixman).
     environment() is what a client needs to reach it natively."""
 
     def __init__(self, display, artefacts, width=1280, height=992, options=()):
-        self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
+        self.scratch = self.runtime_dir = tempfile.mkdtemp(prefix="weston-")
         os.chmod(self.runtime_dir, 0o700)
         self.socket = "porukamin-test"
         env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir)
@@ -110,15 +98,9 @@ class Weston:
         # says so in its log.
         socket_path = os.path.join(self.runtime_dir, self.socket)
         log_path = os.path.join(artefacts, "weston.log")
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if os.path.exists(socket_path) and self._shell_launched(log_path):
-                return
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.05)
-        self.stop()
-        raise Failure("weston did not start")
+        _await_start(self.process,
+                     lambda: os.path.exists(socket_path) and self._shell_launched(log_path),
+                     "weston", 30, self.stop, interval=0.05)
 
     @staticmethod
     def _shell_launched(log_path):
@@ -128,14 +110,3 @@ class Weston:
     def environment(self):
         return {"XDG_RUNTIME_DIR": self.runtime_dir, "WAYLAND_DISPLAY": self.socket,
                 "QT_QPA_PLATFORM": "wayland"}
-
-    def stop(self):
-        _stop(self.process)
-        self.log.close()
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()

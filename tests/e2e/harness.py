@@ -1,7 +1,9 @@
-"""The frame of every end-to-end test: its options, its verdict, its own
-X server and its own copy of the program's folder."""
+"""The frame of every end-to-end test, of all three front ends: its
+options, its verdict, its one way to wait, its own X server and its own copy
+of the program's folder."""
 
 import argparse
+import contextlib
 import os
 import select
 import shutil
@@ -25,11 +27,23 @@ def log(*parts):
     print(*parts, flush=True)
 
 
-def arguments(extra=None):
-    """The options every test takes, plus those that extra(parser) adds."""
+# The options a suite's tests are given by CMake, besides --artefacts.
+OPTIONS = {
+    "--bin": "the program's build folder",
+    "--xprobe": "the X probe (tests/e2e/xprobe)",
+    "--site": "the built site (build/wasm/site)",
+    "--probe": "win_probe.exe",
+    "--prefix": "the build's Wine prefix",
+}
+LINUX = ("--bin", "--xprobe")
+
+
+def arguments(extra=None, needs=LINUX):
+    """The options every test takes: those named in needs (of OPTIONS), an
+    empty artefacts folder, and those that extra(parser) adds."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the program's build folder")
-    parser.add_argument("--xprobe", required=True)
+    for option in needs:
+        parser.add_argument(option, required=True, help=OPTIONS[option])
     parser.add_argument("--artefacts", required=True, help="where screenshots and logs go")
     if extra:
         extra(parser)
@@ -47,6 +61,40 @@ def run_test(body, args):
         log("FAILED:", failure)
         sys.exit(1)
     log("passed")
+
+
+def wait_until(condition, what, timeout=5.0, interval=0.02, changed=None, hopeless=None):
+    """Waits until condition() gives something true, and returns that. With
+    changed (a threading.Condition, held while condition runs) it looks again
+    whenever changed is notified, else every interval seconds. Fails with
+    what (a text, or a function that makes one) once timeout has passed, or
+    as soon as hopeless() holds."""
+    deadline = time.monotonic() + timeout
+    with changed if changed is not None else contextlib.nullcontext():
+        while True:
+            found = condition()
+            if found:
+                return found
+            left = deadline - time.monotonic()
+            if left <= 0 or (hopeless is not None and hopeless()):
+                raise Failure(what() if callable(what) else what)
+            if changed is not None:
+                changed.wait(min(left, 0.2))
+            else:
+                time.sleep(min(interval, left))
+
+
+def end_process(process, ask=subprocess.Popen.terminate, timeout=5.0):
+    """Ends a process the test started: ask(process) to end (by default a
+    SIGTERM), and a kill if it has not ended timeout seconds later."""
+    if process.poll() is not None:
+        return
+    try:
+        ask(process)
+        process.wait(timeout)
+    except (OSError, subprocess.TimeoutExpired):
+        process.kill()
+        process.wait()
 
 
 # ---------------------------------------------------------------------------
@@ -77,12 +125,7 @@ class XServer:
         self.display = ":" + number.decode().strip()
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
 
     def __enter__(self):
         return self

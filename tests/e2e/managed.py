@@ -5,10 +5,9 @@ xwininfo and xprop, frame included."""
 
 import re
 import subprocess
-import time
 from dataclasses import dataclass
 
-from harness import Failure
+from harness import Failure, wait_until
 from screen import Screen, WindowInfo, title
 
 
@@ -100,8 +99,4 @@ class ManagedScreen(Screen):
         return int(text) if text.isdigit() else 0
 
     def wait_closed(self, box, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while self.visible(box.id):
-            if time.monotonic() > deadline:
-                raise Failure("a message box stayed open")
-            time.sleep(0.02)
+        wait_until(lambda: not self.visible(box.id), "a message box stayed open", timeout)

@@ -10,7 +10,7 @@ import threading
 import time
 from dataclasses import dataclass
 
-from harness import Failure
+from harness import Failure, wait_until
 
 # The player's language as a session names it for gettext. The program plays
 # in Japanese unless a test asks otherwise, whatever the developer's own.
@@ -34,13 +34,14 @@ class TraceLine:
 
 
 class Program:
-    """The program, started from a copy of its folder, with its trace log."""
+    """The program, started from a copy of its folder, with its trace log,
+    in the session language named by language (a key of LANGUAGES)."""
 
     def __init__(self, executable, display, artefacts, name="program", cwd=None, scale=None,
-                 wrapper=(), environment=None, leak_check=True):
+                 wrapper=(), environment=None, leak_check=True, language="ja"):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
-        env.update(JAPANESE)
+        env.update(LANGUAGES[language])
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
                    QT_LOGGING_RULES="porukamin.trace.debug=true",
                    QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}")
@@ -108,22 +109,15 @@ class Program:
     def wait_line(self, wanted, start=0, timeout=30.0):
         """Index of the first trace line from start on that matches wanted
         (an exact text, a compiled regex or a predicate)."""
-        matches = line_matcher(wanted)
-        deadline = time.monotonic() + timeout
-        with self._changed:
-            while True:
-                for index in range(start, len(self._lines)):
-                    if matches(self._lines[index].text):
-                        return index
-                start = max(start, len(self._lines))
-                left = deadline - time.monotonic()
-                if left <= 0 or (self.process.poll() is not None and not self._reader.is_alive()):
-                    tail = "\n  ".join(line.text for line in self._lines[-12:])
-                    state = ("still running" if self.process.poll() is None
-                             else f"exited with {self.process.returncode}")
-                    raise Failure(f"{self.name}: no trace line {wanted!r} ({state}); "
-                                  f"last lines:\n  {tail}")
-                self._changed.wait(min(left, 0.2))
+        def failure():
+            tail = "\n  ".join(line.text for line in self._lines[-12:])
+            state = ("still running" if self.process.poll() is None
+                     else f"exited with {self.process.returncode}")
+            return f"{self.name}: no trace line {wanted!r} ({state}); last lines:\n  {tail}"
+
+        return wait_line_in(self._lines, wanted, start, timeout, self._changed, failure,
+                            hopeless=lambda: self.process.poll() is not None
+                            and not self._reader.is_alive())
 
     # -- the process
 
@@ -209,6 +203,23 @@ def _trace_line(now, text):
 def _plain(text):
     # The log spells a message's CR LF out as the four characters \r\n.
     return text.replace("\\r\\n", "\n")
+
+
+def wait_line_in(lines, wanted, start, timeout, changed, failure, hopeless=None):
+    """Index of the first of lines (TraceLines, which grow under the
+    condition changed) from start on whose text matches wanted; failure()
+    makes the message when none comes."""
+    matches = line_matcher(wanted)
+    looked = [start]  # the lines before this one do not match
+
+    def found():
+        for index in range(looked[0], len(lines)):
+            if matches(lines[index].text):
+                return [index]
+        looked[0] = max(looked[0], len(lines))
+        return None
+
+    return wait_until(found, failure, timeout, changed=changed, hopeless=hopeless)[0]
 
 
 def line_matcher(wanted):

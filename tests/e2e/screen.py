@@ -10,7 +10,7 @@ from dataclasses import dataclass
 
 import catalogs
 import play_model
-from harness import Failure, require
+from harness import Failure, require, wait_until
 
 
 def title():
@@ -173,15 +173,16 @@ class Screen:
 
     def main_window(self, scale=1, timeout=15.0):
         """The game's main window, once it has painted its first frame."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def painted():
             for info in self.windows():
                 if info.width == round(CLIENT_WIDTH * scale) and info.height > CLIENT_HEIGHT * scale:
                     window = GameWindow(self, info, scale)
                     if window.painted():
                         return window
-            time.sleep(0.05)
-        raise Failure(f"no painted main window titled {title()} of width {CLIENT_WIDTH * scale}")
+            return None
+
+        return wait_until(painted, f"no painted main window titled {title()} of width "
+                          f"{CLIENT_WIDTH * scale}", timeout, interval=0.05)
 
     def message_boxes(self, main):
         return [w for w in self.windows() if w.id != main.info.id]
@@ -189,13 +190,9 @@ class Screen:
     def wait_message_box(self, main, timeout=10.0, aside=False):
         """The first message box that comes up. With aside, it is moved below
         the main window first, as a player would drag it off the table."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            boxes = self.message_boxes(main)
-            if boxes:
-                return self.move_aside(boxes[0], main) if aside else boxes[0]
-            time.sleep(0.02)
-        raise Failure("no message box came up")
+        box = wait_until(lambda: next(iter(self.message_boxes(main)), None),
+                         "no message box came up", timeout)
+        return self.move_aside(box, main) if aside else box
 
     def move_aside(self, box, main):
         x, y = main.info.x, main.info.y + main.info.height + 20
@@ -211,14 +208,13 @@ class Screen:
     def wait_drawn(self, box, timeout=5.0):
         """The box's picture once it shows more than its ground: its text and
         its button drawn."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def drawn():
             picture = self.grab(box.id)
             ground = most_common(picture.area(0, 0, box.width, box.height, 4))
-            if any(p != ground for p in picture.area(2, 2, box.width - 4, box.height - 4, 2)):
-                return picture
-            time.sleep(0.01)
-        raise Failure("a message box was never drawn")
+            inside = picture.area(2, 2, box.width - 4, box.height - 4, 2)
+            return picture if any(p != ground for p in inside) else None
+
+        return wait_until(drawn, "a message box was never drawn", timeout, interval=0.01)
 
     def wait_closed(self, box, timeout=5.0):
         if self.probe("gone", box.id, int(timeout * 1000), check=False).returncode != 0:
@@ -258,13 +254,7 @@ class Screen:
         self.xdotool("mousemove", x, y, "click", "1")
 
     def wait_popup(self, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            popups = self.popups()
-            if popups:
-                return popups[-1]
-            time.sleep(0.02)
-        raise Failure("no menu popped up")
+        return wait_until(lambda: (self.popups() or [None])[-1], "no menu popped up", timeout)
 
     def keys(self, window_id, *keys):
         if self.xdotool("windowfocus", "--sync", window_id):
@@ -370,13 +360,12 @@ class GameWindow:
 
 def poll(window, until, what, timeout=15.0):
     """Grabs the window until until(picture) holds; returns that picture."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    def shown():
         picture = window.grab()
-        if until(picture):
-            return picture
-        time.sleep(0.01)
-    raise Failure(f"the screen never showed {what}; last looks {window.looks()}")
+        return picture if until(picture) else None
+
+    return wait_until(shown, lambda: f"the screen never showed {what}; last looks "
+                      f"{window.looks()}", timeout, interval=0.01)
 
 
 def most_common(pixels):

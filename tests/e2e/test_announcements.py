@@ -8,18 +8,16 @@ Orca is installed it runs on the same bus, and its speech log must have
 every exchange, spoken as the shuffle goes. With --language en the words
 are English ("place 2: number card 4", "2 and 4")."""
 
-import os
 import sys
-import tempfile
 import time
 
 from accessibility_bus import AccessibilityBus, missing
 import play_model
 from announcements import check_trace, is_exchange
-from harness import XServer, arguments, copy_program, log, require, run_test
-from player import Player
-from program import LANGUAGES, Program
-from screen import MENU_CARDS, MENU_SPEED, Screen
+from harness import Failure, arguments, log, require, run_test, wait_until
+from linux_game import desktop, launch
+from program import LANGUAGES
+from screen import MENU_CARDS, MENU_SPEED
 
 SKIP = 77
 CARDS, MOVES = 5, 9
@@ -38,16 +36,11 @@ def body(args):
     if lacking:
         log(f"no accessibility bus here ({lacking} is missing): skipped")
         sys.exit(SKIP)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch, \
-            AccessibilityBus(server.display, args.artefacts) as bus:
+    with desktop(args) as place, AccessibilityBus(place.display, args.artefacts) as bus:
         orca = bus.start_orca()
         log("Orca runs on the bus" if orca else "Orca is not installed: the bus alone")
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts,
-                     environment={**bus.program_env(), **LANGUAGES[args.language]}) as program:
-            window = screen.main_window()
-            player = Player(screen, window, program)
+        with launch(args, place, language=args.language, environment=bus.program_env()) as g:
+            screen, window, program, player = g.screen, g.window, g.program, g.player()
             player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
             player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
             seen_before = len(bus.events)
@@ -60,10 +53,11 @@ def body(args):
             _, prompt = player.to_prompt(start)
             trace = play_of(program.full_trace())
             # The last notification reaches the listener a moment later.
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and len(shown(bus.events[seen_before:])) < \
-                    CARDS + MOVES + 1:
-                time.sleep(0.05)
+            try:
+                wait_until(lambda: len(shown(bus.events[seen_before:])) >= CARDS + MOVES + 1,
+                           "", timeout=10, interval=0.05)
+            except Failure:
+                pass  # the checks below tell what the bus showed
             everything = bus.events[seen_before:]
             events = shown(everything)
             window.request_close()

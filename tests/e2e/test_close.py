@@ -9,16 +9,13 @@ stop of the sound, one close of the window); the exit command runs those
 two steps and then, as the window closes, the unload. How fast it ends is
 the benchmarks' figure (bench/run.sh, the close at the shuffle)."""
 
-import os
 import re
-import tempfile
 import time
 
-from harness import XServer, arguments, copy_program, log, require, run_test
-from player import Player
+from harness import arguments, log, require, run_test
+from linux_game import game
 from play_model import MEMORISE_TEXT, MISS
-from program import Program
-from screen import MENU_EXIT, MENU_SPEED, Screen
+from screen import MENU_EXIT, MENU_SPEED
 
 # Every chain of the play ends in a message box or a guess that awaits the
 # player, so a close that waited for the play would never end; one that lets
@@ -101,32 +98,28 @@ def check_trace_from(program, mark, way):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        # A sanitized build's leak check at exit takes longer than the
-        # program may; the other tests check for leaks.
-        with Program(executable, server.display, args.artefacts, leak_check=False) as program:
-            window = screen.main_window()
-            player = Player(screen, window, program)
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            MOMENTS[args.moment](player)
-            screen.screenshot(f"before-{args.way}-{args.moment}")
-            mark = program.count()
-            requested = time.monotonic()
-            leave(player, args.way)
-            status = program.wait_exit(GONE_WITHIN)
-            took = time.monotonic() - requested
-            log(f"{args.way} at {args.moment}: status {status} after {took * 1000:.0f} ms")
-            require(status is not None,
-                    f"still running {GONE_WITHIN:.0f} s after the {args.way}: the close waits "
-                    f"for the play")
-            require(status == 0, f"status {status} after the {args.way}")
-            program.finish()
-            check_trace_from(program, mark, args.way)
-            left = program.session_members()
-            require(not left, f"processes left behind: {left}")
-            require(not screen.windows(), f"windows left on the screen: {screen.windows()}")
+    # A sanitized build's leak check at exit takes longer than the program
+    # may; the other tests check for leaks.
+    with game(args, leak_check=False) as g:
+        screen, program, player = g.screen, g.program, g.player()
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        MOMENTS[args.moment](player)
+        screen.screenshot(f"before-{args.way}-{args.moment}")
+        mark = program.count()
+        requested = time.monotonic()
+        leave(player, args.way)
+        status = program.wait_exit(GONE_WITHIN)
+        took = time.monotonic() - requested
+        log(f"{args.way} at {args.moment}: status {status} after {took * 1000:.0f} ms")
+        require(status is not None,
+                f"still running {GONE_WITHIN:.0f} s after the {args.way}: the close waits "
+                f"for the play")
+        require(status == 0, f"status {status} after the {args.way}")
+        program.finish()
+        check_trace_from(program, mark, args.way)
+        left = program.session_members()
+        require(not left, f"processes left behind: {left}")
+        require(not screen.windows(), f"windows left on the screen: {screen.windows()}")
 
 
 def extra(parser):

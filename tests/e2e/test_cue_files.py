@@ -4,16 +4,28 @@ the program, whatever folder it was started from and whatever characters
 the program's folder path holds; never a file of those names elsewhere.
 
 The program is started from a folder that holds decoy cue files, so a
-program that looked them up in its working directory would open those."""
+program that looked them up in its working directory would open those.
+
+With --no-cues, two files no cue can be lie in the place of k00.wav and
+k01.wav (PCM at 1 Hz, and an MP3 whose Xing header claims 0x7fffffff
+frames): the game plays on silently through a play, through the sound
+server's module (--sound server, a private PulseAudio server) or SDL's
+(--sound sdl), says once for each that it is silent, and ends cleanly."""
 
 import codecs
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import time
 
-from harness import SKIPPED, XServer, arguments, copy_program, log, require, run_test
+from harness import (SKIPPED, Failure, XServer, arguments, copy_program, log, require, run_test,
+                     wait_until)
+from linux_game import desktop, launch
+from no_cue_files import endless_mp3_cue, one_hertz_cue
+from play_model import PLAY_OVER_TEXT
+from player import Player
 from program import Program
 from screen import Screen
 
@@ -62,13 +74,16 @@ def file_calls(log_path, start_dir):
 
 
 def wait_for_cue_opens(log_path, start_dir, folder, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        opened = {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
-                  if status >= 0 and os.path.dirname(p) == folder}
-        if opened.issuperset(CUE_NAMES):
-            return
-        time.sleep(0.1)
+    """Waits until the five cues have been opened from folder, for timeout
+    seconds at most (check_cue_opens then tells what was opened)."""
+    def opened():
+        return {os.path.basename(p) for p, status in file_calls(log_path, start_dir)
+                if status >= 0 and os.path.dirname(p) == folder}.issuperset(CUE_NAMES)
+
+    try:
+        wait_until(opened, "", timeout, interval=0.1)
+    except Failure:
+        pass
 
 
 def check_cue_opens(calls, folder):
@@ -95,39 +110,134 @@ def check_cue_opens(calls, folder):
     log(f"all {len(CUE_NAMES)} cues and the sound module {opened} opened from {folder}")
 
 
+def decoys(folder, started_here):
+    """Cue files in the folder the program is started from."""
+    for name in CUE_NAMES:
+        shutil.copy2(os.path.join(folder, name), os.path.join(started_here, name))
+
+
 def body(args):
     strace = shutil.which("strace")
     if strace is None:
         log("strace is not installed: cannot watch the program's file opens")
         raise SystemExit(SKIPPED)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        folder = os.path.realpath(os.path.join(scratch, args.folder_name))
-        executable = copy_program(args.bin, folder)
-        elsewhere = os.path.join(scratch, "started here")
-        os.makedirs(elsewhere)
-        for name in CUE_NAMES:
-            shutil.copy2(os.path.join(folder, name), os.path.join(elsewhere, name))
-        strace_log = os.path.join(args.artefacts, "strace.txt")
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
+    strace_log = os.path.join(args.artefacts, "strace.txt")
+    wrapper = [strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir", "-o", strace_log]
+    with desktop(args, folder_name=args.folder_name, prepare=decoys) as place:
+        folder, elsewhere = os.path.dirname(place.executable), place.started_here
         # A sanitized build cannot check for leaks under ptrace.
-        with Program(executable, server.display, args.artefacts, cwd=elsewhere, wrapper=wrapper,
-                     leak_check=False) as program:
-            window = screen.main_window(timeout=30)
+        with launch(args, place, window_timeout=30, cwd=elsewhere, wrapper=wrapper,
+                   leak_check=False) as g:
             # A start plays cues, so by the memorise message every cue file
             # the game needs has been looked for.
-            window.click_menu(0)
-            screen.wait_message_box(window, timeout=30)
+            g.window.click_menu(0)
+            g.screen.wait_message_box(g.window, timeout=30)
             wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
-            window.request_close()
-            program.require_clean_exit(15, "on close")
+            g.window.request_close()
+            g.program.require_clean_exit(15, "on close")
 
         check_cue_opens(file_calls(strace_log, elsewhere), folder)
+
+
+NO_CUES = {"k00.wav": one_hertz_cue, "k01.wav": endless_mp3_cue}
+# How often each module says a file is silent: the sound server's decodes
+# the eight frames the MP3 holds (and plays them), SDL reads no MP3.
+SAID_SILENT = {"server": {"k00.wav": 1, "k01.wav": 0}, "sdl": {"k00.wav": 1, "k01.wav": 1}}
+
+
+class PulseServer:
+    """A private PulseAudio server with a null sink, on a socket of its own."""
+
+    def __init__(self, scratch):
+        runtime = os.path.join(scratch, "pulse-runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.socket = os.path.join(runtime, "native")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime)
+        env.pop("PULSE_SERVER", None)
+        self.process = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--disallow-exit",
+             "--use-pid-file=no", "--load=module-null-sink sink_name=nullsink",
+             f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 15
+        while subprocess.run(["pactl", "-s", self.address, "info"], capture_output=True,
+                             check=False).returncode != 0:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.stop()
+                raise Failure("the private PulseAudio server did not start")
+            time.sleep(0.1)
+
+    @property
+    def address(self):
+        return "unix:" + self.socket
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def play_with_no_cues(args):
+    if args.sound == "server" and shutil.which("pulseaudio") is None:
+        log("pulseaudio is not installed: no sound server to play through")
+        raise SystemExit(SKIPPED)
+    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+        folder = os.path.join(scratch, args.folder_name)
+        executable = copy_program(args.bin, folder)
+        for name, make in NO_CUES.items():
+            with open(os.path.join(folder, name), "wb") as cue:
+                cue.write(make())
+        pulse = PulseServer(scratch) if args.sound == "server" else None
+        environment = {"QT_LOGGING_RULES": "porukamin.trace.debug=true\nporukamin.sound.debug=true"}
+        if pulse:
+            environment.update(SDL_AUDIODRIVER=None, PULSE_SERVER=pulse.address)
+        try:
+            screen = Screen(args.xprobe, server.display, args.artefacts)
+            with Program(executable, server.display, args.artefacts,
+                         environment=environment) as program:
+                window = screen.main_window(timeout=30)
+                player = Player(screen, window, program)
+                # The cues load after the first frame; a start plays k00.wav
+                # at once, the find at the first click k01.wav.
+                place, prompt = player.to_prompt(player.start())
+                player.find_at_first_click(place, prompt)
+                program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=30)
+                require(program.running(), "the program ended during the play")
+                window.request_close()
+                program.require_clean_exit(15, "on close")
+        finally:
+            if pulse:
+                pulse.stop()
+        with open(os.path.join(args.artefacts, "program.stderr.txt"), encoding="utf-8") as err:
+            sound = [line for line in err if "porukamin.sound:" in line]
+        for line in sound:
+            log(line.rstrip())
+        wanted_module = "libporukamin_sound.so" if pulse else "libporukamin_sound_sdl.so"
+        require(any("sound through" in line and wanted_module in line for line in sound),
+                f"the play did not go through {wanted_module}")
+        silent = SAID_SILENT[args.sound]
+        for name, times in silent.items():
+            said = [line for line in sound if name in line and "silence" in line]
+            require(len(said) == times, f"{name} was to be said silent {times} times, "
+                                        f"not {len(said)}")
+        loaded = f"{len(CUE_NAMES) - sum(silent.values())} of {len(CUE_NAMES)} cues loaded"
+        require(any(loaded in line for line in sound), f"the log does not say {loaded!r}")
+        log("the play went on past both files no cue can be, and ended cleanly")
+
 
 def extra(parser):
     parser.add_argument("--folder-name", required=True,
                         help="name of the folder the program is copied into")
+    parser.add_argument("--no-cues", action="store_true",
+                        help="play with files no cue can be in the place of two cues")
+    parser.add_argument("--sound", choices=["server", "sdl"], default="sdl",
+                        help="with --no-cues: the module the program plays through")
 
 
 if __name__ == "__main__":
-    run_test(body, arguments(extra))
+    args = arguments(extra)
+    run_test(play_with_no_cues if args.no_cues else body, args)

@@ -12,16 +12,11 @@ meets them under openbox:
 The first play's whole trace is then the one the rules give for its one
 guess: neither input added anything to it."""
 
-import os
-import tempfile
 import time
 
-from desktops import Openbox
-from harness import XServer, arguments, copy_program, log, require, run_test
-from managed import ManagedScreen
-from player import Player
+from harness import arguments, log, require, run_test
+from linux_game import game
 from play_model import FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, check_play
-from program import Program
 from screen import MENU_SPEED
 
 CARDS = 3  # the default card count
@@ -68,27 +63,23 @@ def held_return_after_the_find(player, find):
 
 
 def body(args):
-    with XServer() as server, Openbox(server.display, args.artefacts), \
-            tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = ManagedScreen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            window = screen.main_window(args.scale)
-            player = Player(screen, window, program)
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            start = player.start()
-            place, prompt = player.to_prompt(start)
-            find = f2_at_the_guess(player, place, prompt)
-            answered = held_return_after_the_find(player, find)
-            memorise = program.wait_line("message " + MEMORISE_TEXT, answered, timeout=15)
-            require(program.lines()[answered:memorise].count("L2 2") == 1,
-                    "the second play did not start from the end of the first")
-            end, _ = check_play(program.lines(), start, 1, CARDS, "fast", 0, [place])
-            second = program.lines().index("mnuSTART disabled", start + 1)
-            require(end == second, f"lines between the plays: {program.lines()[end:second]}")
-            player.answer_box()
-            window.request_close()
-            program.require_clean_exit(5, "on close")
+    with game(args, wm="openbox", scale=args.scale) as g:
+        program = g.program
+        player = g.player()
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        start = player.start()
+        place, prompt = player.to_prompt(start)
+        find = f2_at_the_guess(player, place, prompt)
+        answered = held_return_after_the_find(player, find)
+        memorise = program.wait_line("message " + MEMORISE_TEXT, answered, timeout=15)
+        require(program.lines()[answered:memorise].count("L2 2") == 1,
+                "the second play did not start from the end of the first")
+        end, _ = check_play(program.lines(), start, 1, CARDS, "fast", 0, [place])
+        second = program.lines().index("mnuSTART disabled", start + 1)
+        require(end == second, f"lines between the plays: {program.lines()[end:second]}")
+        player.answer_box()
+        g.window.request_close()
+        program.require_clean_exit(5, "on close")
 
 
 def extra(parser):

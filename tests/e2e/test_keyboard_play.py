@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A whole series played by keys alone, with no mouse event at all: F10 and
-the arrows choose the fast speed, F2 starts, Return answers every message,
+"""A whole series played by keys alone on an X server with no window
+manager, with no click at all (the pointer only moved off the window first):
+F10 and the arrows choose the fast speed, F2 starts, Return answers every
+message (each box takes the keyboard and gives it back by itself),
 the digit of the target's place guesses it, and one play is guessed with
 the focus ring, walked by the Right key and confirmed with Space. Every
 guess finds the target at the first try, so the series ends as a mouse
@@ -13,16 +15,13 @@ keys looks exactly as before them, and the shuffle of a play started by
 key looks exactly as the shuffle of a play started by mouse (checked
 against a second, mouse-driven run)."""
 
-import os
-import tempfile
-import time
-
 import catalogs
 import play_model as model
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test
+from linux_game import desktop, launch
 from play_model import check_series, rating_text, target_place
-from program import LANGUAGES, Program
-from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, Screen, poll
+from program import LANGUAGES
+from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, poll
 
 CARDS = 3  # the default card count
 PLAYS = 5
@@ -32,23 +31,33 @@ RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its 
 
 
 class Keys:
-    """Keys to the game window and its message boxes, each window given the
-    keyboard focus first (there is no window manager to give it)."""
+    """Keys as a player types them on an X server with no window manager:
+    the game window is given the keyboard focus once, before the first key
+    (there is nothing else to give it); then every key goes to whatever has
+    the keyboard. A message box takes it by itself, as a modal box does, and
+    gives it back to the window as it closes. The pointer stays off the
+    window: where nothing has the keyboard, X gives the keys to the window
+    under the pointer."""
 
     def __init__(self, screen, window, program):
         self.screen = screen
         self.window = window
         self.program = program
+        self.given = False
+        screen.xdotool("mousemove", "--sync", 0, 0)
 
     def press(self, *keys):
-        self.screen.keys(self.window.id, *keys)
+        if not self.given:
+            self.given = self.screen.xdotool("windowfocus", "--sync", self.window.id)
+        self.screen.xdotool("key", "--delay", "15", *keys)
 
     def answer(self, wanted, start):
         """Waits for the message wanted in the trace and closes its box with
         Return; returns the index of the message line."""
         index = self.program.wait_line("message " + wanted, start, timeout=20)
         box = self.screen.wait_message_box(self.window)
-        self.screen.keys(box.id, "Return")
+        self.program.wait_line("box shown", index, timeout=10)
+        self.screen.xdotool("key", "Return")  # to whatever has the keyboard
         self.screen.wait_closed(box)
         return index
 
@@ -143,22 +152,35 @@ def check_trace(program, guessed):
 
 
 def idle_untouched_by_keys(screen, window, keys):
-    """Keys in the idle window change nothing on the screen."""
+    """Keys in the idle window change nothing on the screen. F10 then marks
+    the menu bar: once that mark shows, the keys before it have been taken
+    and drawn, and the table must look as before; Escape takes the mark
+    away again."""
     before = window.grab()
     keys.press("Right", "Tab", "1", "space", "Return", "Left", "F10", "Escape")
-    time.sleep(0.3)
-    after = window.grab()
-    require(after.data == before.data, "keys changed the idle window")
+    keys.press("F10")
+    bar = window.menu_height * before.width * 3  # the menu bar's bytes come first
+
+    def menu_bar(picture):
+        return picture.data[:bar]
+
+    def table(picture):
+        return picture.data[bar:]
+
+    marked = poll(window, lambda p: menu_bar(p) != menu_bar(before), "the menu bar marked by F10",
+                  timeout=5)
+    require(table(marked) == table(before), "keys changed the idle window")
+    keys.press("Escape")
+    poll(window, lambda p: p.data == before.data, "the idle window as before the keys", timeout=5)
     return before
 
 
-def mouse_shuffle(args, server, executable):
+def mouse_shuffle(args, place):
     """The all-backs picture of a first shuffle started by mouse, in a run
     with no key at all before it."""
-    screen = Screen(args.xprobe, server.display, args.artefacts)
-    with Program(executable, server.display, args.artefacts, name="mouse-reference",
-                 scale=args.scale, environment=LANGUAGES[args.language]) as program:
-        window = screen.main_window(args.scale)
+    with launch(args, place, name="mouse-reference", scale=args.scale,
+                language=args.language) as g:
+        screen, window, program = g.screen, g.window, g.program
         window.click_menu(MENU_START)
         program.wait_line("message " + model.MEMORISE_TEXT, 0, timeout=15)
         box = screen.wait_message_box(window)
@@ -172,12 +194,9 @@ def mouse_shuffle(args, server, executable):
 
 def body(args):
     model.use_language(args.language)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale,
-                     environment=LANGUAGES[args.language]) as program:
-            window = screen.main_window(args.scale)
+    with desktop(args) as place:
+        with launch(args, place, scale=args.scale, language=args.language) as g:
+            screen, window, program = g.screen, g.window, g.program
             keys = Keys(screen, window, program)
             at_rest = idle_untouched_by_keys(screen, window, keys)
             screen.screenshot("idle-after-keys")
@@ -188,7 +207,7 @@ def body(args):
             check_trace(program, guessed)
             window.request_close()
             program.require_clean_exit(5, "on close")
-        reference = mouse_shuffle(args, server, executable)
+        reference = mouse_shuffle(args, place)
         require(keyboard_shuffle.data == reference.data,
                 "the shuffle of a play started by keys differs from one started by mouse")
 

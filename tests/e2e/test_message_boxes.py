@@ -6,6 +6,9 @@ later find and the start of a second play:
 - every box leaves the card row, the target place and the prompt in sight
   and lies wholly on the screen (icewm's taskbar leaves less of it), also
   for a window moved so low that nothing fits below it;
+- all boxes of a play stand in one spot, whatever the lines of their
+  texts: they share their centre across, and each spans the first box's
+  middle row;
 - every box shows its whole title: openbox cuts a title that has no room,
   so the title's ink in each box's title bar must span as far as in the
   memorise box's, which is wide for its text;
@@ -14,16 +17,10 @@ later find and the start of a second play:
   focused, and Return answers it;
 - with a box open, the exit command still ends the program."""
 
-import os
-import tempfile
-import time
-
-from desktops import Icewm, Openbox
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from managed import Frame, ManagedScreen
-from player import Player
+from harness import Failure, arguments, log, require, run_test, wait_until
+from linux_game import game
+from managed import Frame
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
-from program import Program
 from screen import (MENU_EXIT, MENU_SPEED, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, TABLE_LEFTS,
                     TABLE_TOP, TARGET_CORNER, most_common)
 
@@ -84,8 +81,9 @@ class BoxChecks:
         self.screen = screen
         self.window = window
         self.reference_title = None
+        self.first_of_play = None
 
-    def check(self, box, label):
+    def check(self, box, label, first_of_play=False):
         """The box's place and its title."""
         screen, window = self.screen, self.window
         frame = screen.frame(box)
@@ -96,6 +94,13 @@ class BoxChecks:
         require(frame.inside(area), f"{label}: the box {frame} is not wholly in the work area {area}")
         for name, part in parts.items():
             require(not frame.intersects(part), f"{label}: the box {frame} covers the {name} {part}")
+        if first_of_play:
+            self.first_of_play = frame
+        first = self.first_of_play
+        # Across, off by a pixel at most where the widths' halves round apart.
+        require(abs((frame.x + frame.right) - (first.x + first.right)) <= 2 and
+                frame.y <= (first.y + first.bottom) // 2 < frame.bottom,
+                f"{label}: the box {frame} stands elsewhere than the first box of the play {first}")
         picture = screen.grab("root")
         title = title_ink_span(picture, frame, box.y)
         if self.reference_title is None:
@@ -120,9 +125,10 @@ class BoxChecks:
         # The program has the press once it records it as the window's user
         # time; the box must then hold the keyboard for the window manager
         # and for the X server.
-        wait_for(lambda: screen.user_time(window.id) != taken, "the click reached the program")
-        wait_for(lambda: screen.focused() == box.id and screen.active() == box.id,
-                 "the box back at the keyboard, for the window manager and the X server")
+        wait_until(lambda: screen.user_time(window.id) != taken,
+                   "never: the click reached the program")
+        wait_until(lambda: screen.focused() == box.id and screen.active() == box.id,
+                   "never: the box back at the keyboard, for the window manager and the X server")
         screen.xdotool("key", "Return")
         screen.wait_closed(box)
         program.wait_line(lambda text: True, mark, timeout=5)
@@ -130,14 +136,12 @@ class BoxChecks:
     def back_after_minimise(self, program, box):
         screen = self.screen
         screen.xdotool("windowminimize", "--sync", self.window.id)
-        deadline = time.monotonic() + 5
-        while screen.visible(self.window.id) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        require(not screen.visible(self.window.id), "the window did not minimise")
+        wait_until(lambda: not screen.visible(self.window.id), "the window did not minimise")
         screen.xdotool("windowactivate", "--sync", self.window.id)
-        deadline = time.monotonic() + 5
-        while screen.focused() != box.id and time.monotonic() < deadline:
-            time.sleep(0.05)
+        try:
+            wait_until(lambda: screen.focused() == box.id, "", interval=0.05)
+        except Failure:
+            pass  # told below: whether the box shows, and where the focus is
         require(screen.visible(box.id), "the box is not shown after the window was restored")
         require(screen.focused() == box.id,
                 f"window {screen.focused()} has the focus after the restore, not the box")
@@ -147,19 +151,12 @@ class BoxChecks:
         program.wait_line(lambda text: True, mark, timeout=5)
 
 
-def wait_for(condition, what, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        require(time.monotonic() < deadline, f"never: {what}")
-        time.sleep(0.02)
-
-
 def play_with_miss(player, checks):
     program, screen, window = player.program, player.screen, player.window
     start = player.start()
     program.wait_line("message " + MEMORISE_TEXT, start, timeout=15)
     box = screen.wait_message_box(window)
-    checks.check(box, "memorise")
+    checks.check(box, "memorise", first_of_play=True)
     checks.keeps_keyboard_after_click(program, box)
     prompt = program.wait_line("prompt shown", start, timeout=60)
     place = target_place(program.lines()[start:prompt + 1])
@@ -189,14 +186,12 @@ def move_low(player):
     screen, window = player.screen, player.window
     frame = screen.frame(window.info)
     screen.xdotool("windowmove", "--sync", window.id, frame.x, SCREEN_HEIGHT - frame.height // 2)
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        moved = [w for w in screen.windows() if w.id == window.id]
-        if moved and moved[0].y != window.info.y:
-            window.info = moved[0]
-            return
-        time.sleep(0.05)
-    raise Failure("the window did not move")
+
+    def moved():
+        return next((w for w in screen.windows() if w.id == window.id and w.y != window.info.y),
+                    None)
+
+    window.info = wait_until(moved, "the window did not move", interval=0.05)
 
 
 def low_window_play(player, checks, mark):
@@ -206,7 +201,7 @@ def low_window_play(player, checks, mark):
     screen, window, program = player.screen, player.window, player.program
     program.wait_line("message " + MEMORISE_TEXT, mark, timeout=15)
     box = screen.wait_message_box(window)
-    checks.check(box, "memorise-low-window")
+    checks.check(box, "memorise-low-window", first_of_play=True)
     # openbox lets the window's panels leave the screen; icewm keeps the
     # window in the area above its taskbar, where the box still fits over
     # the panels.
@@ -236,19 +231,13 @@ def exit_with_box_open(player, mark):
 
 
 def body(args):
-    desktop = Icewm if args.wm == "icewm" else Openbox
-    with XServer(SCREEN_WIDTH, SCREEN_HEIGHT) as server, desktop(server.display, args.artefacts), \
-            tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = ManagedScreen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            window = screen.main_window(args.scale)
-            player = Player(screen, window, program)
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            checks = BoxChecks(screen, window)
-            mark = play_with_miss(player, checks)
-            mark = low_window_play(player, checks, mark)
-            exit_with_box_open(player, mark)
+    with game(args, wm=args.wm, size=(SCREEN_WIDTH, SCREEN_HEIGHT), scale=args.scale) as g:
+        player = g.player()
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        checks = BoxChecks(g.screen, g.window)
+        mark = play_with_miss(player, checks)
+        mark = low_window_play(player, checks, mark)
+        exit_with_box_open(player, mark)
 
 
 def extra(parser):

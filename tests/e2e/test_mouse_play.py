@@ -11,15 +11,13 @@ play's whole trace must be the one the rules give for the clicks made.
 With --language en the play is in English, its trace read by the model in
 English."""
 
-import os
-import tempfile
-
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import Failure, arguments, log, require, run_test
+from linux_game import game
 import play_model as model
 from play_model import check_play, target_place
-from program import LANGUAGES, Program
+from program import LANGUAGES
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
-                    WHITE, Screen, ok_button_centre, poll)
+                    WHITE, ok_button_centre, poll)
 
 CARDS = 3  # the default card count
 
@@ -162,22 +160,18 @@ def check_trace(program, found_at):
 
 def body(args):
     model.use_language(args.language)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, scale=args.scale,
-                     environment=LANGUAGES[args.language]) as program:
-            window = screen.main_window(args.scale)
-            centres = window.menu_entry_centres()
-            deal_and_memorise(screen, window, centres)
-            watch_shuffle(screen, window)
-            target = wait_target(screen, window)
-            found_at = guess_until_find(screen, window, target)
-            log(f"found at Pic{found_at}")
-            check_reveal(screen, window, found_at)
-            check_trace(program, found_at)
-            window.request_close()
-            program.require_clean_exit(5, "on close")
+    with game(args, scale=args.scale, language=args.language) as g:
+        screen, window = g.screen, g.window
+        centres = window.menu_entry_centres()
+        deal_and_memorise(screen, window, centres)
+        watch_shuffle(screen, window)
+        target = wait_target(screen, window)
+        found_at = guess_until_find(screen, window, target)
+        log(f"found at Pic{found_at}")
+        check_reveal(screen, window, found_at)
+        check_trace(g.program, found_at)
+        window.request_close()
+        g.program.require_clean_exit(5, "on close")
 
 
 def extra(parser):

@@ -9,10 +9,10 @@ it says nothing at all."""
 import os
 import select
 import subprocess
-import tempfile
 import time
 
-from harness import XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test
+from linux_game import desktop
 from program import LEAK_SUPPRESSIONS
 from screen import Screen
 
@@ -87,8 +87,8 @@ def run_window(executable, scratch, server, args, wait_for=None, **settings):
 
 
 def body(args):
-    with tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+    with desktop(args) as place:
+        executable, scratch, server = place.executable, place.started_here, place.server
         # No display named, and one where no X server listens.
         check_no_display(executable, scratch, None)
         check_no_display(executable, scratch, ":987")
@@ -96,20 +96,19 @@ def body(args):
         fonts = os.path.join(scratch, "latin-fonts.conf")
         with open(fonts, "w") as out:
             out.write(LATIN_ONLY_FONTS.format(cache=os.path.join(scratch, "font-cache")))
-        with XServer() as server:
-            # The check waits for the first frame: the line comes while the
-            # window is open, and once only, also when the window is closed
-            # before the check was due.
-            for wait_for, when in ((NO_JAPANESE_FONT, "left open"), (None, "closed at once")):
-                lines = run_window(executable, scratch, server, args, wait_for=wait_for,
-                                   FONTCONFIG_FILE=fonts)
-                require(lines == [NO_JAPANESE_FONT],
-                        f"with Latin fonts only, window {when}: stderr {lines}, expected the "
-                        f"one line")
-                log(f"Latin fonts only, window {when}: one line, the window opened")
-            lines = run_window(executable, scratch, server, args)
-            require(lines == [], f"with the usual fonts, stderr {lines}, expected nothing")
-            log("usual fonts: nothing on stderr")
+        # The check waits for the first frame: the line comes while the
+        # window is open, and once only, also when the window is closed
+        # before the check was due.
+        for wait_for, when in ((NO_JAPANESE_FONT, "left open"), (None, "closed at once")):
+            lines = run_window(executable, scratch, server, args, wait_for=wait_for,
+                               FONTCONFIG_FILE=fonts)
+            require(lines == [NO_JAPANESE_FONT],
+                    f"with Latin fonts only, window {when}: stderr {lines}, expected the "
+                    f"one line")
+            log(f"Latin fonts only, window {when}: one line, the window opened")
+        lines = run_window(executable, scratch, server, args)
+        require(lines == [], f"with the usual fonts, stderr {lines}, expected nothing")
+        log("usual fonts: nothing on stderr")
 
 
 if __name__ == "__main__":

@@ -17,15 +17,13 @@ Return and space reach the main window only outside menu navigation."""
 
 import os
 import random
-import tempfile
 import time
 
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
-from player import Player
+from harness import Failure, arguments, log, require, run_test
+from linux_game import game
 from play_model import FRONT_END_LINES, RATING_PREFIX, WAIT_OVER, check_series, is_help_message
-from program import Program
 from screen import (CLIENT_HEIGHT, CLIENT_WIDTH, MENU_CARDS, MENU_EXIT, MENU_SPEED, MENU_START,
-                    Screen, ok_button_centre)
+                    ok_button_centre)
 
 WARM_UP = 5.0  # seconds of storm on the idle window before the series
 SERIES_TIMEOUT = 120.0
@@ -211,32 +209,28 @@ def body(args):
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     log(f"storm seed {seed} (run again with --seed {seed})")
     rng = random.Random(seed)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts) as program:
-            window = screen.main_window()
-            player = Player(screen, window, program)
-            storm = Storm(screen, window, rng, player.spans)
-            try:
-                warm_up(storm, program, screen)
-                player.choose(MENU_CARDS, 0, "mnuMAI(0) checked")  # three cards
-                player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-                start = player.start()
-                rating = run_storm(storm, program, start, screen)
-            finally:
-                save_journal(storm, program, os.path.join(args.artefacts, "journal.txt"))
-            screen.screenshot("rating")
-            log("storm actions:", storm.actions)
-            finds = check_series(without_help(series_lines(program, start, rating)), 3, "fast")
-            during = animating_clicks(storm, program.trace(), start)
-            log(f"first-click finds {finds}; {during} of {len(storm.place_clicks)} place clicks "
-                "were sent while the game animated")
-            require(during >= 20, "too few clicks reached the game while it animated for the "
-                    "storm to have tried its input gate")
-            require(program.running(), "the program died after the series")
-            window.request_close()
-            program.require_clean_exit(5, "after the storm")
+    with game(args) as g:
+        screen, window, program, player = g.screen, g.window, g.program, g.player()
+        storm = Storm(screen, window, rng, player.spans)
+        try:
+            warm_up(storm, program, screen)
+            player.choose(MENU_CARDS, 0, "mnuMAI(0) checked")  # three cards
+            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+            start = player.start()
+            rating = run_storm(storm, program, start, screen)
+        finally:
+            save_journal(storm, program, os.path.join(args.artefacts, "journal.txt"))
+        screen.screenshot("rating")
+        log("storm actions:", storm.actions)
+        finds = check_series(without_help(series_lines(program, start, rating)), 3, "fast")
+        during = animating_clicks(storm, program.trace(), start)
+        log(f"first-click finds {finds}; {during} of {len(storm.place_clicks)} place clicks "
+            "were sent while the game animated")
+        require(during >= 20, "too few clicks reached the game while it animated for the "
+                "storm to have tried its input gate")
+        require(program.running(), "the program died after the series")
+        window.request_close()
+        program.require_clean_exit(5, "after the storm")
 
 
 def extra(parser):

@@ -9,15 +9,12 @@ pause of the play is there, in its order (the whole trace of the play is
 the one the rules give), and no gap is shorter than its pause. How far the gaps run over is the benchmarks' figure (bench/run.sh,
 the play animation against the sum of its pauses)."""
 
-import os
 import re
-import tempfile
 
-from harness import XServer, arguments, copy_program, log, require, run_test
-from player import Player
+from harness import arguments, log, require, run_test
+from linux_game import game
 from play_model import PLAY_OVER_TEXT, check_play, pauses_of_play
-from program import Program
-from screen import MENU_CARDS, MENU_SPEED, Screen
+from screen import MENU_CARDS, MENU_SPEED
 
 # Timestamps are logged in whole milliseconds: a gap may read 1 ms short.
 ROUNDING = 0.001
@@ -50,22 +47,18 @@ def stamp(line):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts) as program:
-            window = screen.main_window()
-            player = Player(screen, window, program)
-            player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")  # five cards
-            player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
-            start = player.start()
-            place, prompt = player.to_prompt(start)
-            player.find_at_first_click(place, prompt)
-            end = program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
-            lines = program.lines()
-            trace = program.trace()[start:end + 1]
-            window.request_close()
-            program.wait_exit(5)
+    with game(args) as g:
+        program, player = g.program, g.player()
+        player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")  # five cards
+        player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")  # fast
+        start = player.start()
+        place, prompt = player.to_prompt(start)
+        player.find_at_first_click(place, prompt)
+        end = program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=10)
+        lines = program.lines()
+        trace = program.trace()[start:end + 1]
+        g.window.request_close()
+        program.wait_exit(5)
     check_play(lines, start, 1, 5, "fast", 0, [place], through="message " + PLAY_OVER_TEXT)
 
     source = "program's own timestamps" if all(l.program_at is not None for l in trace) \

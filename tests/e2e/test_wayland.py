@@ -16,15 +16,13 @@ shows, never on a fixed time."""
 
 import os
 import subprocess
-import tempfile
-import time
 
 from desktops import Weston
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test, wait_until
+from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
-from program import Program
-from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, \
-    Picture
+from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, \
+    TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, TARGET_CORNER, Picture
 
 WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the pointer is outside
 
@@ -95,16 +93,17 @@ class WestonScreen:
     def wait_table(self, what, where=None, timeout=30.0):
         """The table once it is on the screen at its size (and at where, a
         (left, top), when given)."""
-        deadline = time.monotonic() + timeout
-        found = None
-        while time.monotonic() < deadline:
-            found = self.table()
-            if found and found[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT) and \
-                    (where is None or found[:2] == where):
-                return found
-            time.sleep(0.1)
-        raise Failure(f"{what}: the table is {found}, not {CLIENT_WIDTH} x {CLIENT_HEIGHT}"
-                      + (f" at {where}" if where else ""))
+        found = [None]
+
+        def there():
+            found[0] = self.table()
+            table = found[0]
+            return table if table and table[2:] == (CLIENT_WIDTH, CLIENT_HEIGHT) and \
+                (where is None or table[:2] == where) else None
+
+        return wait_until(there, lambda: f"{what}: the table is {found[0]}, not {CLIENT_WIDTH} x "
+                          f"{CLIENT_HEIGHT}" + (f" at {where}" if where else ""),
+                          timeout, interval=0.1)
 
     def enter(self):
         """Weston's X11 window follows the pointer only once it has entered."""
@@ -178,17 +177,45 @@ def at(table, offset):
     return table[0] + offset[0], table[1] + offset[1]
 
 
+def message_panel(picture, title):
+    """The whole message panel (left, top, right, bottom, its frame line
+    included) around its title strip: the strip lies inside the line and a
+    margin of one pixel each, and below the strip the panel's ground runs
+    down to the line."""
+    left, top, right, bottom = title
+    x, y = left + 2, bottom + 1
+    ground = picture.at(x, y)
+    while y + 1 < picture.height and picture.at(x, y + 1) == ground:
+        y += 1
+    return left - 2, top - 2, right + 2, y + 1
+
+
+def meet(a, b):
+    """Whether two rectangles (left, top, right, bottom, inclusive) share a pixel."""
+    return a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]
+
+
 def check_message_in_window(weston, table, what):
-    """The message is drawn inside the window, below the card row."""
-    found = weston.region(MESSAGE_TITLE)
+    """The message is drawn inside the window, below the card row, and
+    covers neither the target place (its frame included) nor the prompt's
+    place."""
+    picture = weston.grab()
+    found = weston.region(MESSAGE_TITLE, picture)
     require(found is not None, f"{what}: no message on the screen")
-    left, top, right, bottom = found
+    panel = message_panel(picture, found)
+    left, top, right, bottom = panel
     card_row_bottom = table[1] + TABLE_TOP + PLACE_HEIGHT
     require(table[0] <= left and right < table[0] + table[2] and bottom < table[1] + table[3],
-            f"{what}: the message's title {found} is not inside the table {table}")
+            f"{what}: the message {panel} is not inside the table {table}")
     require(top >= card_row_bottom,
-            f"{what}: the message's title {found} covers the cards (their row ends at "
+            f"{what}: the message {panel} covers the cards (their row ends at "
             f"{card_row_bottom})")
+    for name, (x, y, width, height) in [("target place", (*TARGET_CORNER, PLACE_WIDTH,
+                                                          PLACE_HEIGHT)),
+                                        ("prompt's place", PROMPT_RECT)]:
+        part = (table[0] + x, table[1] + y, table[0] + x + width - 1, table[1] + y + height - 1)
+        require(not meet(panel, part), f"{what}: the message {panel} covers the {name} {part}")
+    log(f"{what}: the message at {panel}, clear of the cards, the target and the prompt")
 
 
 def answer(weston, program, text, after):
@@ -239,16 +266,15 @@ def play_once(weston, program, table):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        weston_env = dict(os.environ, DISPLAY=server.display)
+    with desktop(args) as place:
+        weston_env = dict(os.environ, DISPLAY=place.display)
         weston = WestonScreen(weston_env, args.xprobe, args.artefacts)
-        with Weston(server.display, args.artefacts) as compositor, \
-                Program(executable, server.display, args.artefacts,
-                        environment=compositor.environment(),
-                        # Qt's Wayland plugin leaves objects of libwayland-client
-                        # and of itself (unloaded by then) behind at exit.
-                        leak_check=False) as program:
+        with Weston(place.display, args.artefacts) as compositor, \
+                launch(args, place, window=False, environment=compositor.environment(),
+                       # Qt's Wayland plugin leaves objects of libwayland-client
+                       # and of itself (unloaded by then) behind at exit.
+                       leak_check=False) as g:
+            program = g.program
             program.wait_line("prompt hidden", timeout=15)  # the last step of the load
             table = weston.wait_table("after the start")
             weston.screenshot("started")

@@ -2,13 +2,10 @@
 """The real window, started from a folder other than its own: its size and
 place on the screen, the menu bar, and the colours a player first sees."""
 
-import os
-import tempfile
-
-from harness import XServer, arguments, copy_program, log, require, run_test
-from program import Program
+from harness import arguments, log, require, run_test
+from linux_game import SCREEN, desktop, launch
 from screen import (BLACK, CAPTION_YELLOW, CLIENT_HEIGHT, CLIENT_WIDTH, HITS_RECT, PALE_GREEN,
-                    PLAYS_RECT, PROMPT_RECT, SALMON, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, Screen)
+                    PLAYS_RECT, PROMPT_RECT, SALMON, TABLE_GREEN, TABLE_LEFTS, TABLE_TOP)
 
 # (what, logical point in the client area, colour it must show)
 CONTROL_POINTS = [
@@ -88,20 +85,16 @@ def check_menu_bar(window, picture):
 
 
 def body(args):
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        elsewhere = os.path.join(scratch, "elsewhere")
-        os.makedirs(elsewhere)
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, cwd=elsewhere) as program:
-            window = screen.main_window()
-            picture = window.grab()
-            screen.screenshot("first-look")
-            check_geometry(window, (1280, 1024))
-            check_colours(window, picture)
-            check_menu_bar(window, picture)
-            window.request_close()
-            program.require_clean_exit(5, "on close")
+    # Started from a folder other than its own.
+    with desktop(args) as place, launch(args, place, cwd=place.started_here) as g:
+        window = g.window
+        picture = window.grab()
+        g.screen.screenshot("first-look")
+        check_geometry(window, SCREEN)
+        check_colours(window, picture)
+        check_menu_bar(window, picture)
+        window.request_close()
+        g.program.require_clean_exit(5, "on close")
 
 
 if __name__ == "__main__":

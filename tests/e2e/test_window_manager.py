@@ -10,13 +10,11 @@ and a digit pressed at once after a miss answered by Return counts."""
 import os
 import re
 import subprocess
-import tempfile
 import time
 
-from desktops import Icewm, Openbox
-from harness import Failure, XServer, arguments, copy_program, log, require, run_test
+from harness import Failure, arguments, log, require, run_test, wait_until
+from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, target_place
-from program import Program
 from screen import CLIENT_WIDTH, title
 
 SCREEN = (1280, 1024)
@@ -28,13 +26,12 @@ class Client:
 
     def __init__(self, display):
         self.env = dict(os.environ, DISPLAY=display)
-        deadline = time.monotonic() + 15
-        self.id = None
-        while time.monotonic() < deadline and self.id is None:
-            found = self.run("xdotool", "search", "--onlyvisible", "--name", title()).split()
-            self.id = found[0] if found else None
-            time.sleep(0.1)
-        require(self.id is not None, f"no window titled {title()}")
+
+        def found():
+            shown = self.run("xdotool", "search", "--onlyvisible", "--name", title()).split()
+            return shown[0] if shown else None
+
+        self.id = wait_until(found, f"no window titled {title()}", timeout=15, interval=0.1)
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -165,27 +162,25 @@ def play_with_keys(client, program, artefacts):
             f"the digit {place} right after the miss was not taken: the trace goes on with "
             f"{program.lines()[missed:found + 1]}")
     answer(client, program, LATER_FIND, missed)
-    log(f"a digit right after the miss was taken; the boxes are the window's")
+    log("a digit right after the miss was taken; the boxes are the window's")
 
 
 def body(args):
-    with XServer(*SCREEN) as server, tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        desktop = Icewm if args.wm == "icewm" else Openbox
-        with desktop(server.display, args.artefacts), \
-                Program(executable, server.display, args.artefacts, scale=args.scale) as program:
-            program.wait_line("prompt hidden", timeout=15)  # the last step of the load
-            client = Client(server.display)
-            placed = check_placement(client, args.scale)
-            check_request_refused(client, program, placed, "full-screen", "fullscreen")
-            check_request_refused(client, program, placed, "maximise",
-                                  "maximized_vert", "maximized_horz")
-            subprocess.run(["import", "-window", "root",
-                            os.path.join(args.artefacts, "after-requests.png")], env=client.env)
-            if args.play:
-                play_with_keys(client, program, args.artefacts)
-            subprocess.run([args.xprobe, "close", client.id], env=client.env, check=True)
-            program.require_clean_exit(5, "on close")
+    with desktop(args, wm=args.wm, size=SCREEN) as place, \
+            launch(args, place, window=False, scale=args.scale) as g:
+        program = g.program
+        program.wait_line("prompt hidden", timeout=15)  # the last step of the load
+        client = Client(place.display)
+        placed = check_placement(client, args.scale)
+        check_request_refused(client, program, placed, "full-screen", "fullscreen")
+        check_request_refused(client, program, placed, "maximise",
+                              "maximized_vert", "maximized_horz")
+        subprocess.run(["import", "-window", "root",
+                        os.path.join(args.artefacts, "after-requests.png")], env=client.env)
+        if args.play:
+            play_with_keys(client, program, args.artefacts)
+        subprocess.run([args.xprobe, "close", client.id], env=client.env, check=True)
+        program.require_clean_exit(5, "on close")
 
 
 def extra(parser):

@@ -11,13 +11,11 @@ locale asked for: the game window and its memorise box each carry the title
   title by Xlib in a UTF-8 locale: not the title's UTF-8 bytes taken for
   Latin-1 characters."""
 
-import os
 import re
 import subprocess
-import tempfile
-import time
 
-from harness import XServer, arguments, copy_program, log, require, run_test
+from harness import arguments, log, require, run_test, wait_until
+from linux_game import desktop
 
 TITLE = "ﾎﾟﾙｶﾐﾝ"
 ENVIRONMENTS = {
@@ -53,13 +51,11 @@ def windows(display):
 
 
 def wait_windows(display, count, what, timeout=30):
-    deadline = time.monotonic() + timeout
-    while True:
-        found = windows(display)
-        if len(found) >= count:
-            return found
-        require(time.monotonic() < deadline, f"no {what} on the screen after {timeout} s")
-        time.sleep(0.1)
+    def found():
+        shown = windows(display)
+        return shown if len(shown) >= count else None
+
+    return wait_until(found, f"no {what} on the screen after {timeout} s", timeout, interval=0.1)
 
 
 def check_names(display, window, what):
@@ -76,11 +72,14 @@ def check_names(display, window, what):
         require(text == TITLE, f"{what}: {name} reads {text!r}, not {TITLE!r}")
 
 
-def play(executable, scratch, environment, label):
-    with XServer() as server:
+def play(args, environment, label):
+    # Not Program: it would give the program a locale and Qt's settings.
+    with desktop(args) as place:
+        server = place.server
         env = {"PATH": "/usr/bin:/bin", "DISPLAY": server.display, **environment}
-        process = subprocess.Popen([executable], env=env, cwd=scratch, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen([place.executable], env=env, cwd=place.started_here,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         try:
             window = wait_windows(server.display, 1, "game window")[0]
             check_names(server.display, window, f"{label}: the game window")
@@ -96,10 +95,8 @@ def play(executable, scratch, environment, label):
 
 
 def body(args):
-    with tempfile.TemporaryDirectory() as scratch:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
-        for label, environment in ENVIRONMENTS.items():
-            play(executable, scratch, environment, label)
+    for label, environment in ENVIRONMENTS.items():
+        play(args, environment, label)
 
 
 if __name__ == "__main__":

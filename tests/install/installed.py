@@ -9,17 +9,16 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e")
 sys.path.insert(0, E2E)
 
-from harness import SKIPPED, Failure, XServer, log, require, run_test  # noqa: E402
-from player import Player  # noqa: E402
+from harness import (SKIPPED, Failure, arguments, log, require, run_test,  # noqa: E402
+                     wait_until)
+from linux_game import Desktop, launch, x_server  # noqa: E402
 import catalogs  # noqa: E402
 import play_model as model  # noqa: E402
-from program import LANGUAGES, Program  # noqa: E402
-from screen import Screen, title  # noqa: E402
+from screen import title  # noqa: E402
 from test_cue_files import CUE_NAMES, check_cue_opens, file_calls, wait_for_cue_opens  # noqa: E402
 
 ICON_SIDES = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -203,14 +202,15 @@ def window_property(display, window_id, name, format_=None):
 
 def window_icons(display, window_id):
     """The images of _NET_WM_ICON by side, once the window has one."""
-    deadline = time.monotonic() + ICON_WITHIN
-    while True:
-        text = window_property(display, window_id, "_NET_WM_ICON", "32c")
-        match = re.match(r"_NET_WM_ICON\s*=\s*(.*)", text, re.S)
-        if match and match.group(1).strip():
-            break
-        require(time.monotonic() < deadline, f"the window has no _NET_WM_ICON: {text!r}")
-        time.sleep(0.1)
+    text = []
+
+    def icon():
+        text[:] = [window_property(display, window_id, "_NET_WM_ICON", "32c")]
+        match = re.match(r"_NET_WM_ICON\s*=\s*(.*)", text[0], re.S)
+        return match if match and match.group(1).strip() else None
+
+    match = wait_until(icon, lambda: f"the window has no _NET_WM_ICON: {text[0]!r}", ICON_WITHIN,
+                       interval=0.1)
     words = [int(word) for word in match.group(1).replace("\n", "").split(",") if word.strip()]
     images, at = {}, 0
     while at + 2 <= len(words):
@@ -236,7 +236,7 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
     entry = desktop_entry(entry_path(share))
     pngs = check_icon_theme(share)
     folder = os.path.realpath(folder)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
+    with x_server(args.artefacts) as server, tempfile.TemporaryDirectory() as scratch:
         elsewhere = os.path.join(scratch, "started here")
         os.makedirs(elsewhere)
         # Decoys: a program that looked for its cues in its working folder
@@ -244,7 +244,6 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
         for cue in CUE_NAMES:
             shutil.copy2(os.path.join(folder, cue), os.path.join(elsewhere, cue))
         strace_log = os.path.join(args.artefacts, f"{name}.strace.txt")
-        screen = Screen(args.xprobe, server.display, args.artefacts)
         home = os.path.join(scratch, "home")
         os.makedirs(home)
         environment = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
@@ -255,12 +254,13 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
             environment["PATH"] = os.pathsep.join([path, os.environ.get("PATH", "")])
         if search_path:
             environment["PATH"] = search_path
-        environment.update(LANGUAGES[language])
-        with Program(command, server.display, args.artefacts, name=name, cwd=elsewhere,
-                     wrapper=[strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir",
-                              "-o", strace_log],
-                     environment=environment, leak_check=False) as program:
-            window = screen.main_window(timeout=30)
+        # The installed program itself, not a copy of its folder.
+        place = Desktop(server, None, command, elsewhere)
+        with launch(args, place, window_timeout=30, name=name, cwd=elsewhere,
+                    wrapper=[strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir",
+                             "-o", strace_log],
+                    language=language, environment=environment, leak_check=False) as g:
+            screen, window, program = g.screen, g.window, g.program
             caption = window_property(server.display, window.id, "_NET_WM_NAME")
             require(caption == f'_NET_WM_NAME = "{title()}"', f"the caption: {caption!r}")
             classes = window_property(server.display, window.id, "WM_CLASS")
@@ -269,7 +269,7 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
                     f"{classes} does not match StartupWMClass={entry['StartupWMClass']}")
             check_window_icon(window_icons(server.display, window.id), pngs)
 
-            player = Player(screen, window, program)
+            player = g.player()
             start = player.start()
             program.wait_line("message " + model.MEMORISE_TEXT, start, timeout=20)
             screen.wait_message_box(window)
@@ -318,6 +318,7 @@ def check_relative_link(link, target):
     require(stat.S_ISREG(mode) and mode & stat.S_IXOTH, f"{target} is not an executable file")
 
 
-__all__ = ["Failure", "SKIPPED", "MINIMAL_PATH", "log", "require", "run_test", "need", "tree",
+__all__ = ["Failure", "SKIPPED", "MINIMAL_PATH", "arguments", "log", "require", "run_test", "need",
+           "tree",
            "desktop_entry", "exec_arguments", "entry_path", "entry_command", "check_desktop_entry",
            "check_icon_theme", "play_installed", "check_relative_link"]

@@ -4,17 +4,15 @@ control fields and contents, and the game installed from it into a scratch
 root, started through its menu entry, by its command and through links of
 each kind, then removed."""
 
-import argparse
 import glob
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 
-from installed import (MINIMAL_PATH, check_catalogs, check_desktop_entry, check_icon_theme,
-                       check_relative_link, entry_command, log, need, play_installed, require,
-                       run_test, tree)
+from installed import (MINIMAL_PATH, arguments, check_catalogs, check_desktop_entry,
+                       check_icon_theme, check_relative_link, entry_command, log, need,
+                       play_installed, require, run_test, tree)
 
 COMMAND = os.path.join("usr", "games", "porukamin")
 # Any of these faces draws the window's Japanese.
@@ -176,8 +174,7 @@ def check_play(args):
 CHECKS = {"lintian": check_lintian, "contents": check_contents, "play": check_play}
 
 
-def arguments():
-    parser = argparse.ArgumentParser()
+def options(parser):
     parser.add_argument("--deb-dir", required=True)
     parser.add_argument("--check", required=True, choices=sorted(CHECKS))
     parser.add_argument("--start", default="command",
@@ -185,14 +182,9 @@ def arguments():
     parser.add_argument("--language", default="ja", help="the player's session language")
     parser.add_argument("--private-dir", required=True,
                         help="the program's folder, relative to the prefix")
-    parser.add_argument("--xprobe")
-    parser.add_argument("--artefacts", required=True)
-    args = parser.parse_args()
-    shutil.rmtree(args.artefacts, ignore_errors=True)
-    os.makedirs(args.artefacts)
-    return args
+    parser.add_argument("--xprobe", help="the X probe, for --check play")
 
 
 if __name__ == "__main__":
-    arguments_ = arguments()
-    run_test(CHECKS[arguments_.check], arguments_)
+    args = arguments(options, needs=())
+    run_test(CHECKS[args.check], args)

@@ -10,13 +10,11 @@ boxes, so that it is known to see them."""
 
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 
-from harness import SKIPPED, XServer, arguments, copy_program, log, require, run_test  # noqa: E402
-from program import Program  # noqa: E402
-from screen import Screen  # noqa: E402
+from harness import SKIPPED, arguments, log, require, run_test  # noqa: E402
+from linux_game import desktop, launch  # noqa: E402
 
 LATIN_FACE = "/usr/share/fonts/truetype/dejavu"
 FONTS = """<?xml version="1.0"?>
@@ -118,20 +116,19 @@ def body(args):
         if not any(n.lower().endswith(FACE_SUFFIXES) for n in faces):
             log(f"no face installed in {args.face_dir}")
             raise SystemExit(SKIPPED)
-    with tempfile.TemporaryDirectory() as scratch, XServer() as server:
-        executable = copy_program(args.bin, os.path.join(scratch, "game"))
+    with desktop(args) as place:
+        scratch = place.started_here
         home = os.path.join(scratch, "home")
         os.makedirs(home)
         environment = {"FONTCONFIG_FILE": face_config(scratch, args.face_dir), "HOME": home,
                        "XDG_CACHE_HOME": os.path.join(home, ".cache")}
-        screen = Screen(args.xprobe, server.display, args.artefacts)
-        with Program(executable, server.display, args.artefacts, name="faces",
-                     environment=environment) as program:
-            window = screen.main_window(timeout=30)
+        with launch(args, place, window_timeout=30, name="faces",
+                    environment=environment) as g:
+            window = g.window
             picture = window.grab()
-            screen.screenshot("window")
+            g.screen.screenshot("window")
             window.request_close()
-            program.require_clean_exit(15, "on its close box")
+            g.program.require_clean_exit(15, "on its close box")
         with open(os.path.join(args.artefacts, "faces.stderr.txt"), encoding="utf-8") as err:
             warned = NO_JAPANESE_FONT in err.read()
 

@@ -6,16 +6,14 @@ prefix's share/locale, the desktop entry starts it by its full path, and the
 game started through the entry, with a PATH that lacks the prefix's bin/,
 plays in Japanese and in English."""
 
-import argparse
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 
-from installed import (MINIMAL_PATH, check_catalogs, check_desktop_entry, check_relative_link,
-                       entry_command, entry_path, log, need, play_installed, require, run_test,
-                       tree)
+from installed import (MINIMAL_PATH, arguments, check_catalogs, check_desktop_entry,
+                       check_relative_link, entry_command, entry_path, log, need, play_installed,
+                       require, run_test, tree)
 
 WRITES = ("creat,open,openat,mkdir,mkdirat,symlink,symlinkat,link,linkat,rename,renameat,"
           "renameat2,unlink,unlinkat,rmdir,chmod,fchmodat,truncate,utimensat")
@@ -99,21 +97,13 @@ def body(args):
                 f"{sorted(tree(destdir) - installed)}")
 
 
-def arguments():
-    parser = argparse.ArgumentParser()
+def options(parser):
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--private-dir", required=True,
                         help="the program's folder, relative to the prefix")
-    parser.add_argument("--xprobe", required=True)
-    parser.add_argument("--artefacts", required=True)
-    args = parser.parse_args()
-    shutil.rmtree(args.artefacts, ignore_errors=True)
-    os.makedirs(args.artefacts)
-    return args
 
 
 if __name__ == "__main__":
-    arguments_ = arguments()
-    run_test(body, arguments_)
+    run_test(body, arguments(options, needs=("--xprobe",)))

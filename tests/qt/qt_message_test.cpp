@@ -289,7 +289,10 @@ class QtMessageTest : public QObject {
 
     // ---- Drawn inside the window (Wayland) --------------------------------
 
+    // Below the cards, beside the target and the prompt: the window is wide
+    // enough for it there, as the game's is.
     void inWindowMessageHasTheBoxsTitleTextAndButtonBelowTheCards() {
+        window_->resize(400, 240);
         QtMessage message(
             window_, kInSight, kTitle, "ゲームをスタートします。\r\nちゃんと記憶できましたか？",
             [] {}, MessageKind::InWindow);
@@ -312,6 +315,8 @@ class QtMessageTest : public QObject {
         QVERIFY(window_->rect().contains(panel->geometry()));
         QVERIFY2(panel->geometry().top() > kCards.bottom(),
                  qPrintable(QStringLiteral("panel at %1").arg(panel->geometry().top())));
+        QVERIFY(!panel->geometry().intersects(kTarget));
+        QVERIFY(!panel->geometry().intersects(kPrompt));
     }
 
     // Too tall for the room below the cards, it stands as low as it can,

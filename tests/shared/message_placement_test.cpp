@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -121,6 +122,52 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A page may hand the placement any numbers; those beyond any screen are
+// taken as the farthest pixel, and nothing overflows (the sanitizers
+// watch the sums).
+TEST(MessagePlacement, TakesNumbersBeyondAnyScreen) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    const Rect huge{kLow, kLow, kHigh, kHigh};
+    const MessageRoom far{huge, {kHigh, kHigh, kHigh, kHigh}, huge, {kLow, 0, kLow, 5}, huge};
+    const Point corner = MessageBoxCorner({kLow, kHigh}, far);
+    EXPECT_EQ(corner, MessageBoxCorner(Bounded(Size{kLow, kHigh}), Bounded(far)));
+    EXPECT_GE(corner.x, -kFarthestPixel);
+    EXPECT_LE(corner.y, kFarthestPixel);
+    EXPECT_FALSE(LeavesInSight(huge, far));
+
+    // Real numbers are their own bounds.
+    const MessageRoom room = RoomAt({430, 359});
+    EXPECT_EQ(MessageBoxCorner({200, 120}, room), MessageBoxCorner({200, 120}, Bounded(room)));
+}
+
+// The boxes of a play have one width (their title's) and the heights of
+// their texts: a taller box's rows meet the prompt, a shorter one's pass
+// below it. Each stands clear, and all share their place across and the
+// room's middle row.
+TEST(MessagePlacement, BoxesOfOneWidthStandInOneSpotWhateverTheirHeights) {
+    struct Play {
+        const char* name;
+        MessageRoom room;
+        int width;
+    };
+    for (const Play& play : {Play{"scale 1", RoomAt({432, 337}), 182},
+                             Play{"scale 2", RoomAt({110, 100}, Rect{0, 0, 640, 512}), 212}}) {
+        SCOPED_TRACE(play.name);
+        const Rect& cards = play.room.cards;
+        const int middle_row = (cards.bottom() + play.room.window.bottom()) / 2;
+        const Point first = MessageBoxCorner({play.width, 60}, play.room);
+        for (const int height : {60, 70, 81, 94, 105, 150}) {
+            SCOPED_TRACE(height);
+            const Point corner = MessageBoxCorner({play.width, height}, play.room);
+            const Rect box{corner.x, corner.y, play.width, height};
+            EXPECT_TRUE(LeavesInSight(box, play.room));
+            EXPECT_EQ(corner.x, first.x);
+            EXPECT_TRUE(box.top <= middle_row && middle_row < box.bottom());
+        }
+    }
+}
 
 TEST(Rect, AnEmptyRectangleMeetsNone) {
     const Rect box{0, 0, 100, 100};

@@ -14,7 +14,7 @@ import tempfile
 import threading
 import time
 
-from harness import Failure
+from harness import Failure, wait_until
 
 PR_SET_PDEATHSIG = 1
 
@@ -31,11 +31,20 @@ class Browser:
     """One Chromium process with its own profile, and its DevTools pipe."""
 
     def __init__(self, artefacts, name="chromium", width=800, height=600, extra_flags=(),
-                 muted=True):
+                 muted=True, language="ja", profile=None):
+        """profile: a folder of the caller's that holds the browser's profile
+        (kept when it closes, for a later Browser); else a fresh one. language:
+        the player's languages (navigator.languages), whatever the machine's."""
         self.artefacts = artefacts
         self.name = name
-        self._profile = tempfile.mkdtemp(prefix="porukamin-chromium-")
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        self._own_profile = profile is None
+        self._profile = profile or tempfile.mkdtemp(prefix="porukamin-chromium-")
+        preferences_path = os.path.join(self._profile, "Default", "Preferences")
+        if not os.path.exists(preferences_path):
+            os.makedirs(os.path.dirname(preferences_path), exist_ok=True)
+            with open(preferences_path, "w") as preferences:
+                json.dump({"intl": {"accept_languages": language}}, preferences)
+        flags = [f"--lang={language}", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe", f"--user-data-dir={self._profile}",
                  f"--window-size={width},{height}", *extra_flags]
@@ -106,14 +115,10 @@ class Browser:
             message["sessionId"] = session
         with self._write_lock:
             os.write(self._commands, json.dumps(message).encode() + b"\0")
-        deadline = time.monotonic() + timeout
         with self._changed:
-            while ident not in self._replies:
-                left = deadline - time.monotonic()
-                if left <= 0 or self._closed:
-                    state = "closed its pipe" if self._closed else f"gave no answer in {timeout} s"
-                    raise Failure(f"{self.name}: {method} {state}")
-                self._changed.wait(min(left, 0.5))
+            wait_until(lambda: ident in self._replies, lambda: f"{self.name}: {method} " + (
+                "closed its pipe" if self._closed else f"gave no answer in {timeout} s"),
+                timeout, changed=self._changed, hopeless=lambda: self._closed)
             reply = self._replies.pop(ident)
         if "error" in reply:
             raise Failure(f"{self.name}: {method} failed: {reply['error']}")
@@ -127,17 +132,16 @@ class Browser:
 
     def wait_for(self, predicate, what, timeout):
         """Waits until predicate() holds, rechecked whenever a message arrives."""
-        deadline = time.monotonic() + timeout
-        with self._changed:
-            while not predicate():
-                left = deadline - time.monotonic()
-                if left <= 0 or self._closed:
-                    raise Failure(f"{self.name}: {what} did not happen in {timeout} s")
-                self._changed.wait(min(left, 0.2))
+        wait_until(predicate, f"{self.name}: {what} did not happen in {timeout} s", timeout,
+                   changed=self._changed, hopeless=lambda: self._closed)
 
     @property
     def lock(self):
         return self._changed
+
+    @property
+    def closed(self):
+        return self._closed
 
     # -- tabs
 
@@ -164,7 +168,8 @@ class Browser:
         self._reader.join(5)
         os.close(self._answers)
         self._stderr.close()
-        shutil.rmtree(self._profile, ignore_errors=True)
+        if self._own_profile:
+            shutil.rmtree(self._profile, ignore_errors=True)
 
     def __enter__(self):
         return self

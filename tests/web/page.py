@@ -7,8 +7,8 @@ import json
 import time
 from dataclasses import dataclass
 
-from harness import Failure
-from program import ANNOUNCE, line_matcher
+from harness import Failure, wait_until
+from program import ANNOUNCE, wait_line_in
 
 TRACE_PREFIX = "porukamin.trace: "
 MARK_PREFIX = "porukamin-test: "
@@ -117,15 +117,9 @@ class Page:
 
     def wait_until(self, expression, what, timeout=10, interval=0.03):
         """Polls a JavaScript condition until it is truthy; returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.eval(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure(f"{self.name}: {what} did not happen in {timeout} s "
-                              f"(last trace lines: {self.lines()[-8:]})")
-            time.sleep(interval)
+        return wait_until(lambda: self.eval(expression),
+                          lambda: f"{self.name}: {what} did not happen in {timeout} s "
+                                  f"(last trace lines: {self.lines()[-8:]})", timeout, interval)
 
     # -- the trace
 
@@ -149,23 +143,13 @@ class Page:
     def wait_line(self, wanted, start=0, timeout=30.0):
         """Index of the first trace line from start on that matches wanted
         (an exact text, a compiled regex or a predicate)."""
-        matches = line_matcher(wanted)
-        found = []
-
-        def seen():
-            for index in range(start, len(self._lines)):
-                if matches(self._lines[index].text):
-                    found.append(index)
-                    return True
-            return False
-
-        try:
-            self.browser.wait_for(seen, f"trace line {wanted!r}", timeout)
-        except Failure:
+        def failure():
             tail = "\n  ".join(self.lines()[-12:])
-            raise Failure(f"{self.name}: no trace line {wanted!r} from line {start} on; "
-                          f"last lines:\n  {tail}\n  errors: {self.errors}") from None
-        return found[0]
+            return (f"{self.name}: no trace line {wanted!r} from line {start} on; "
+                    f"last lines:\n  {tail}\n  errors: {self.errors}")
+
+        return wait_line_in(self._lines, wanted, start, timeout, self.browser.lock, failure,
+                            hopeless=lambda: self.browser.closed)
 
     def mark_next_press(self, name):
         """Logs a mark to the console as the next mouse button goes down, before
@@ -173,6 +157,14 @@ class Page:
         trace lines came before it."""
         self.eval(f"window.addEventListener('pointerdown', () => console.log("
                   f"{json.dumps(MARK_PREFIX + name)}), {{capture: true, once: true}})")
+
+    def mark_now(self, name, state):
+        """Logs a mark to the console now, after the page has handled every
+        input sent before (the browser answers an input only once the page's
+        handlers have run): mark_index(f"{name} {value}") then tells how many
+        trace lines came before it, value being that of the JavaScript
+        expression state at that moment."""
+        self.eval(f"console.log({json.dumps(MARK_PREFIX + name + ' ')} + String({state}))")
 
     def mark_index(self, name, timeout=10):
         found = []

@@ -6,25 +6,33 @@ lies is read from the trace, as the desktop tests do (play_model)."""
 import re
 import time
 
+import catalogs
+import play_model as model
 from harness import log, require
-from play_model import (FIRST_TRY_FIND, LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT,
-                        TOO_MANY_TRIES, read_chance, read_deal, rating_text)
+from play_model import read_chance, read_deal, rating_text
 
-TITLE = "ﾎﾟﾙｶﾐﾝ"
-PROMPT = "これと同じカードは？"
-BACK = "カードの裏"
-EMPTY = "空き"
+
+def words():
+    """The game's words in the language the play model reads."""
+    return catalogs.texts(model.LANGUAGE)
+
+
+# In the game's own language, for the tests that play in it.
+TITLE = catalogs.texts()["program-name"]
+BACK = catalogs.texts()["look-back"]
+EMPTY = catalogs.texts()["look-empty"]
 WAIT = 60  # seconds for any one step of a slow play on a loaded machine
 
 # Menu paths by keys: F10 marks ｹﾞｰﾑｽﾀｰﾄ, Right walks the bar (these many
 # steps to each entry), Down opens a submenu on its first item and walks it.
 ENTRY_STEPS = {"mnuGARA": 2, "mnuKAZU": 3, "mnuSPEED": 4, "mnuHELP": 5}
 SUBMENU = {"mnuE": "mnuGARA", "mnuMAI": "mnuKAZU", "mnuSOKU": "mnuSPEED"}
+# The tag of each settings item's confirmation.
 CHANGED = {
-    ("mnuMAI", 0): "「３枚」に変更しました。", ("mnuMAI", 1): "「４枚」に変更しました。",
-    ("mnuMAI", 2): "「５枚」に変更しました。", ("mnuSOKU", 0): "「遅め」に変更しました。",
-    ("mnuSOKU", 1): "「普通」に変更しました。", ("mnuSOKU", 2): "「早い」に変更しました。",
-    ("mnuE", 0): "「数字」に変更しました。", ("mnuE", 1): "「ｲﾗｽﾄ」に変更しました。",
+    ("mnuMAI", 0): "changed-cards-3", ("mnuMAI", 1): "changed-cards-4",
+    ("mnuMAI", 2): "changed-cards-5", ("mnuSOKU", 0): "changed-speed-slow",
+    ("mnuSOKU", 1): "changed-speed-normal", ("mnuSOKU", 2): "changed-speed-fast",
+    ("mnuE", 0): "changed-faces-numbers", ("mnuE", 1): "changed-faces-pictures",
 }
 
 
@@ -33,16 +41,20 @@ def box_of(text):
     one space shows empty), every character of its text, one OK button, and
     the keyboard in the box."""
     lines = "\n".join("" if not line.strip() else line for line in text.split("\n"))
-    return {"title": TITLE, "text": lines, "characters": text.replace("\n", ""), "ok": "OK",
+    return {"title": words()["program-name"], "text": lines, "characters": text.replace("\n", ""), "ok": "OK",
             "keyboard": True}
 
 
 def place_name(place, what):
-    return ("探すカード" if place == 0 else f"場所 {place}") + "：" + what
+    if place == 0:
+        return words()["name-target"].replace("%1$s", what)
+    return words()["name-place"].replace("%1$s", str(place)).replace("%2$s", what)
 
 
-def face_name(value, faces="数字のカード"):
-    return f"{faces} {value}"
+def face_name(value, faces="numbers"):
+    """How a face is told: faces "numbers" or "pictures"."""
+    return words()["look-number" if faces == "numbers" else "look-picture"].replace(
+        "%1$s", str(value))
 
 
 class SeriesPlayer:
@@ -55,7 +67,7 @@ class SeriesPlayer:
         self.by = by
         self.cards = cards
         self.focused = 1  # where the keyboard ring stands
-        self.faces = "数字のカード"  # how the faces in use are told
+        self.faces = "numbers"  # the faces in use
         self.menu_keys = ("F10", "Alt")
         self.menus_opened = 0
         self.guesses = 0
@@ -110,7 +122,7 @@ class SeriesPlayer:
             steps = ENTRY_STEPS[SUBMENU[array]]
             self.page.keys(opener, *["Right"] * steps, *["Down"] * (index + 1), "Return")
         self.page.wait_line(f"{array}({index}) checked", mark, timeout=10)
-        self.answer(CHANGED[(array, index)], mark)
+        self.answer(words()[CHANGED[(array, index)]], mark)
         checks = {k: v["checked"] for k, v in self.page.state()["menus"].items()
                   if re.fullmatch(array + r"\d", k)}
         want = {f"{array}{i}": "true" if i == index else "false" for i in range(len(checks))}
@@ -137,9 +149,10 @@ class SeriesPlayer:
         return read_deal(self.page.lines()[start:], self.cards)
 
     def memorise(self, start, number, hits):
-        index = self.page.wait_line("message " + MEMORISE_TEXT, start, WAIT)
+        index = self.page.wait_line("message " + model.MEMORISE_TEXT, start, WAIT)
         faces = self.dealt(start)
-        looks = {0: EMPTY, **{k: face_name(faces[k], self.faces) if k <= self.cards else EMPTY
+        empty = words()["look-empty"]
+        looks = {0: empty, **{k: face_name(faces[k], self.faces) if k <= self.cards else empty
                               for k in range(1, 6)}}
         self.page.wait_until("document.getElementById('message').open", "the memorise box")
         self.check_places(looks, f"play {number} under the memorise message")
@@ -150,16 +163,17 @@ class SeriesPlayer:
         require(disabled == {"mnuSTART", "mnuGARA", "mnuKAZU", "mnuSPEED"},
                 f"during a series the disabled entries are {sorted(disabled)}")
         require(state["mes"] is None, "the prompt shows during the deal")
-        self.answer(MEMORISE_TEXT, index)
+        self.answer(model.MEMORISE_TEXT, index)
 
     def await_guess(self, start, number):
         prompt = self.page.wait_line("prompt shown", start, WAIT)
         chance = read_chance(self.page.lines()[start:prompt + 1], self.cards)
-        self.page.wait_until(f"document.getElementById('mes').innerText === '{PROMPT}' && "
+        self.page.wait_until(f"document.getElementById('mes').innerText === '{words()['prompt']}' && "
                              "document.getElementById('mes').checkVisibility()",
                              "the prompt on the page", timeout=10)
         looks = {0: face_name(chance.target, self.faces),
-                 **{k: BACK if k <= self.cards else EMPTY for k in range(1, 6)}}
+                 **{k: words()["look-back"] if k <= self.cards else words()["look-empty"]
+                    for k in range(1, 6)}}
         self.check_places(looks, f"play {number} awaiting its guess")
         if self.by == "mouse":
             ringed = self.page.eval(RINGED)
@@ -194,18 +208,19 @@ class SeriesPlayer:
         wrong = [k for k in range(1, self.cards + 1) if k != target][:misses]
         mark = prompt
         looks = {0: face_name(chance.target, self.faces),
-                 **{k: BACK if k <= self.cards else EMPTY for k in range(1, 6)}}
+                 **{k: words()["look-back"] if k <= self.cards else words()["look-empty"]
+                    for k in range(1, 6)}}
         for place in wrong:
             self.guess(place)
-            mark = self.answer(MISS, mark)
+            mark = self.answer(model.MISS, mark)
             looks[place] = face_name(slots[place], self.faces)
             self.check_places(looks, f"play {number} after a miss at Pic{place}")
         self.guess(target, ring=ring)
-        found = FIRST_TRY_FIND if not wrong else LATER_FIND
+        found = model.FIRST_TRY_FIND if not wrong else model.LATER_FIND
         mark = self.answer(found, mark)
         hits += not wrong
         if len(wrong) == self.cards - 1:
-            mark = self.answer(TOO_MANY_TRIES, mark)
+            mark = self.answer(model.TOO_MANY_TRIES, mark)
         log(f"play {number}: target at Pic{target}, {len(wrong)} misses")
         return wrong + [target], hits, mark
 
@@ -218,7 +233,7 @@ class SeriesPlayer:
             guesses, hits, mark = self.play(number, start, hits, misses, ring=number == ring_play)
             plays.append((start, guesses))
             if number < len(misses_per_play):
-                self.answer(PLAY_OVER_TEXT, mark)
+                self.answer(model.PLAY_OVER_TEXT, mark)
                 start = self.page.wait_line("mnuSTART disabled", mark, WAIT)
         self.answer(rating_text(hits), mark)
         state = self.page.state()

@@ -44,10 +44,12 @@ def break_cues(folder):
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".svg": "image/svg+xml", ".wav": "audio/wav"}
+                      ".svg": "image/svg+xml", ".wav": "audio/wav",
+                      ".webmanifest": "application/manifest+json"}
 
-    def __init__(self, *args, server_record, **kwargs):
+    def __init__(self, *args, server_record, held, **kwargs):
         self._record = server_record
+        self._held = held
         super().__init__(*args, **kwargs)
 
     def handle(self):
@@ -58,6 +60,9 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         self._record.append(self.path)
+        held = self._held.get(self.path.split("?")[0])
+        if held:
+            held.wait(120)
         super().do_GET()
 
     def end_headers(self):
@@ -74,9 +79,11 @@ class SiteServer:
 
     def __init__(self, root):
         self.requests = []
+        self._held = {}
 
         def handler(*args, **kwargs):
-            return _Handler(*args, directory=root, server_record=self.requests, **kwargs)
+            return _Handler(*args, directory=root, server_record=self.requests,
+                            held=self._held, **kwargs)
 
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self._server.daemon_threads = True
@@ -87,10 +94,19 @@ class SiteServer:
     def url(self, name="index.html", query=""):
         return self.origin + PREFIX + name + (f"?{query}" if query else "")
 
+    def hold(self, name):
+        """Keeps the answer for the site's file name back (each request for it
+        waits) until the returned event is set."""
+        event = threading.Event()
+        self._held[PREFIX + name] = event
+        return event
+
     def inside(self, url):
         return url.startswith(self.origin + PREFIX)
 
     def close(self):
+        for event in self._held.values():
+            event.set()
         self._server.shutdown()
         self._server.server_close()
 

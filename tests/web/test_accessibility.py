@@ -197,7 +197,7 @@ def body(args):
 
         player.choose("mnuSOKU", 2)
         player.choose("mnuE", 1)
-        player.faces = "イラストのカード"
+        player.faces = "pictures"
         check_submenu(page, "mnuGARA", "mnuE1", "after choosing ｲﾗｽﾄ")
         check_submenu(page, "mnuSPEED", "mnuSOKU2", "after choosing 早い")
 
@@ -248,12 +248,19 @@ def body(args):
         require_no_errors(page)
     with game_page(args, trace=False, name="untraced") as (page, _):
         # No trace tells when the game has loaded: click as a player would,
-        # again if nothing came of it (a click during the deal is dropped).
+        # again if nothing came of it (a click during the load is dropped).
+        # A click that counts turns the start command off as the deal begins.
+        started = "document.getElementById('mnuSTART').getAttribute('aria-disabled') === 'true'"
         deadline = time.monotonic() + 30
-        while not page.eval("document.getElementById('message').open"):
-            require(time.monotonic() < deadline, "no memorise box without ?trace")
+        while True:
             page.click("#mnuSTART")
-            time.sleep(2)
+            try:
+                page.wait_until(started, "the deal", 2)
+                break
+            except Failure:
+                require(time.monotonic() < deadline, "no deal without ?trace")
+        page.wait_until("document.getElementById('message').open",
+                        "the memorise box without ?trace", 30)
         require(not page.lines() and not page.console,
                 f"without ?trace the page logs {page.lines() + page.console}")
     log("every place and entry told as expected; nothing logged without ?trace")

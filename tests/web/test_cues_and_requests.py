@@ -7,8 +7,10 @@ same play goes exactly as before, line for line in the trace, with no
 script error, and silent: no source of sound is ever made (no buffer
 source, no oscillator, no media element). Both times every
 request the browser made (its network log) and every request the server
-got lie under the site's folder, and the page stored nothing (no cookie,
-no local or session storage, no database, no cache)."""
+got lie under the site's folder, and the page stored nothing but its own
+files (no cookie, no local or session storage, no database; no cache but
+its service worker's, which keeps files of the site's folder alone, and
+none where the site's cues are broken)."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import Browser, Page, arguments, log, require, require_no_errors, run_test, served
@@ -22,7 +24,8 @@ STORED = """(async () => ({
   local: localStorage.length,
   session: sessionStorage.length,
   databases: (await indexedDB.databases()).length,
-  caches: (await caches.keys()).length,
+  caches: await Promise.all((await caches.keys()).map(async (name) =>
+    (await (await caches.open(name)).keys()).map((request) => request.url))),
 }))()"""
 
 
@@ -60,8 +63,12 @@ def one_play(args, broken):
         strays = [p for p in server.requests if not p.startswith("/porukamin/")]
         require(not strays, f"{name}: the server was asked for {strays}")
         stored = page.eval(STORED)
-        require(stored == {"cookie": "", "local": 0, "session": 0, "databases": 0, "caches": 0},
+        kept = stored.pop("caches")
+        require(stored == {"cookie": "", "local": 0, "session": 0, "databases": 0},
                 f"{name}: the page stored {stored}")
+        strays = [u for urls in kept for u in urls if not server.inside(u)]
+        require(len(kept) <= 1 and not strays, f"{name}: the caches hold {kept}")
+        require(not (broken and kept), f"{name}: a site with broken cues was kept: {kept}")
         log(f"{name}: {len(page.requests)} requests, {len(buffers)} buffer sources")
 
 

@@ -18,12 +18,11 @@ mouse and key events (a held key with the keyboard's repeats):
 import time
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
-from webharness import arguments, game_page, log, require, require_no_errors, run_test
+from webharness import Failure, arguments, game_page, log, require, require_no_errors, run_test
 from play_model import FIRST_TRY_FIND, HOW_TO_PLAY_FIRST_LINE, MEMORISE_TEXT, PLAY_OVER_TEXT
 from series_player import SeriesPlayer
 
 CARDS = 3
-QUIET = 1.5  # seconds: longer than the longest pause of a fast play (900 ms)
 HELD_ON = 1.5  # seconds the key stays down once the next message is open
 OPEN = "document.getElementById('message').open"
 IN_BOX = "document.getElementById('message').contains(document.activeElement)"
@@ -65,9 +64,12 @@ def keyboard_stays_with_the_message(page, memorise):
 
 
 def require_f2_deals_nothing(page, when):
+    """F2 deals nothing: once the page has handled it (a deal begins in the
+    key's own handler, with the start command's line), no line of a deal."""
     mark = page.count()
     page.keys("F2")
-    after = page.quiet_for(QUIET)
+    page.mark_now(f"F2 {when}", "true")
+    after = page.lines()[mark:page.mark_index(f"F2 {when} true")]
     dealt = [t for t in after if t.startswith(DEAL)]
     require(not dealt, f"F2 {when} dealt: {after}")
     state = page.state()
@@ -118,13 +120,19 @@ def held_return_answers_one_message(page, prompt, target):
     page.key_up("space")
     page.key_down("Return", repeat=True)
     page.key_up("Return")
-    time.sleep(0.3)
-    every = page.lines()
-    require(every[over + 1:] == [] and page.eval(OPEN),
-            f"a repeated Space or Return answered {PLAY_OVER_TEXT!r}: {every[over:]}")
-    mark = page.count()
+    # Once the page has handled them, the box must still be open and the
+    # trace no longer than at the box's opening; a fresh Return comes after
+    # and answers it.
+    page.mark_now("after the repeats", OPEN)
     page.keys("Return")
-    page.wait_line("mnuSTART disabled", mark, 10)
+    page.wait_line("mnuSTART disabled", over + 1, 10)
+    every = page.lines()
+    try:
+        after = page.mark_index("after the repeats true", timeout=0)
+    except Failure:
+        after = None  # the box was closed by then
+    require(after == over + 1,
+            f"a repeated Space or Return answered {PLAY_OVER_TEXT!r}: {every[over:after]}")
     return repeats
 
 

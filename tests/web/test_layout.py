@@ -4,10 +4,11 @@
 - On a desktop (800×600, a fine pointer): the version message shows its four
   lines, none wrapped (the box is as wide as its longest line), within the
   page in view; the menu rows keep the desktop's 22 px.
-- On a phone (360×640 with touch, where the page lays the window out at
-  440 px and shows it at 360/440): the menu bar's entries, the items of an
-  open menu, the message's OK button and the places are at least 24 px
-  tall as shown; every message stays within the page's width.
+- On a phone with touch, 360×640 and the narrowest common one, 320×568
+  (the page lays the window out at 440 px and shows it at 360/440 and
+  320/440): the menu bar's entries, the items of an open menu, the
+  message's OK button and the places are at least 24 px tall as shown;
+  every message stays within the page's width.
 - In a desktop window narrower than the game's (320 px, at 1× and 2×): the
   window starts at the page's left edge, so that all of it can be scrolled
   to, rather than being centred past that edge where no scrolling reaches.
@@ -99,10 +100,11 @@ def desktop(args):
         require_no_errors(page)
 
 
-def phone(args):
-    with game_page(args, name="phone") as (page, server):
+def phone(args, width, height):
+    name = f"phone-{width}"
+    with game_page(args, name=name) as (page, server):
         page.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+                  {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
         page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         page.open(server.url(query="trace"))
         page.wait_line("prompt hidden", 0, 30)
@@ -113,19 +115,19 @@ def phone(args):
         tap(page, "#mnuSPEED")
         page.wait_until("document.getElementById('mnuSOKU0').checkVisibility()", "the speed menu", 5)
         require_tall(page, ["#mnuSPEED-items > [role^=menuitem]"], "the speed menu's items")
-        page.screenshot(os.path.join(args.artefacts, "phone-menu.png"))
+        page.screenshot(os.path.join(args.artefacts, f"{name}-menu.png"))
         tap(page, "#mnuSOKU2")
         page.wait_until(OPEN, "the message of the change", 5)
         require_tall(page, ["#message-ok"], "the message's button")
-        page.screenshot(os.path.join(args.artefacts, "phone-message.png"))
+        page.screenshot(os.path.join(args.artefacts, f"{name}-message.png"))
         close_message(page)
         shown = open_version(page)
         require(0 <= shown["left"] and shown["right"] <= shown["width"] and not shown["wide"],
                 f"on the phone the version message lies outside the page: {shown}")
-        page.screenshot(os.path.join(args.artefacts, "phone-version.png"))
+        page.screenshot(os.path.join(args.artefacts, f"{name}-version.png"))
         close_message(page)
         require_no_errors(page)
-        log(f"phone: the window shown at {scale:.3f}")
+        log(f"{name}: the window shown at {scale:.3f}")
 
 
 def narrow(args):
@@ -143,7 +145,8 @@ def narrow(args):
 
 def body(args):
     desktop(args)
-    phone(args)
+    for width, height in ((360, 640), (320, 568)):
+        phone(args, width, height)
     narrow(args)
 
 

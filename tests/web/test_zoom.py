@@ -25,6 +25,7 @@ SHARP_ENOUGH = 0.8  # share of the fresh render's sharpness
 FITS = r"""((selectors) => {
   const frame = document.getElementById('Form1').getBoundingClientRect();
   const out = [];
+  const unmatched = selectors.filter((selector) => !document.querySelector(selector));
   for (const selector of selectors) {
     for (const e of document.querySelectorAll(selector)) {
       if (!e.checkVisibility() || !e.innerText.trim()) continue;
@@ -49,10 +50,10 @@ FITS = r"""((selectors) => {
       }
     }
   }
-  return out;
+  return {cut: out, unmatched};
 })"""
 
-LABELS = ["#mes", "#L01", "#L02", "#L1", "#L2", "[role=menubar] > [role=menuitem]"]
+LABELS = ["#mes", "#L01", "#L02", "#L1", "#L2", "#menubar > .entry > [role=menuitem]"]
 
 ART = r"""((id) => {
   const place = document.getElementById(id);
@@ -86,8 +87,9 @@ INK_MARGIN = 6  # CSS pixels around a label where clipped ink would show
 
 
 def check_text_fits(page, selectors, what):
-    cut = page.eval(f"{FITS}({selectors!r})")
-    require(not cut, f"{what}: text cut off or spilling: {cut}")
+    found = page.eval(f"{FITS}({selectors!r})")
+    require(not found["unmatched"], f"{what}: nothing on the page matches {found['unmatched']}")
+    require(not found["cut"], f"{what}: text cut off or spilling: {found['cut']}")
 
 
 def ink_cut(page, selector, artefacts, tag):
@@ -181,33 +183,33 @@ class Faults:
             return None
 
 
+def at_scales(page):
+    """Sets the page to each of SCALES in turn; yields the scale."""
+    for scale in SCALES:
+        page.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
+        page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
+        yield scale
+
+
 def body(args):
     faults = Faults()
     with game_page(args) as (page, server):
         player = SeriesPlayer(page, "mouse", 3)
         player.choose("mnuSOKU", 2)
-        for scale in SCALES:
-            page.send("Emulation.setDeviceMetricsOverride",
-                      {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
-            page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
+        for scale in at_scales(page):
             faults.check(check_text_fits, page, LABELS, f"at {scale:g}x, idle")
             faults.check(check_ink, page, args.artefacts, scale, "idle")
             faults.check(check_submenus, page, scale)
         start = player.start()
         memorise = page.wait_line("message " + MEMORISE_TEXT, start, 30)
         page.wait_until("document.getElementById('message').open", "the memorise box")
-        for scale in SCALES:
-            page.send("Emulation.setDeviceMetricsOverride",
-                      {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
-            page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
+        for scale in at_scales(page):
             faults.check(check_text_fits, page, ["#message-title", "#message-text", "#message-ok"],
                          f"at {scale:g}x, the memorise box")
         player.answer(MEMORISE_TEXT, memorise)
         player.await_guess(start, 1)
-        for scale in SCALES:
-            page.send("Emulation.setDeviceMetricsOverride",
-                      {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
-            page.wait_until(f"window.devicePixelRatio === {scale}", f"the scale {scale}", 5)
+        for scale in at_scales(page):
             faults.check(check_text_fits, page, LABELS, f"at {scale:g}x, awaiting a guess")
             faults.check(check_ink, page, args.artefacts, scale, "awaiting a guess")
             page.screenshot(os.path.join(args.artefacts, f"window-at-{scale:g}.png"))

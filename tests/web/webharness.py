@@ -1,10 +1,8 @@
 """The frame of every browser test: its options, a copy of the built site
 served on a free port, a fresh Chromium, and the game's page in a tab."""
 
-import argparse
 import contextlib
 import os
-import shutil
 import sys
 import tempfile
 
@@ -12,20 +10,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(1, os.path.join(HERE, os.pardir, "e2e"))
 
 from browser import Browser  # noqa: E402
-from harness import Failure, log, require, run_test  # noqa: E402,F401
+import harness  # noqa: E402
+from harness import Failure, log, require, run_test, wait_until  # noqa: E402,F401
 from page import Page  # noqa: E402
 from served_site import SiteServer, break_cues, copy_site  # noqa: E402
 
+
 def arguments(extra=None):
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True, help="the built site (build/wasm/site)")
-    parser.add_argument("--artefacts", required=True, help="where screenshots and logs go")
-    if extra:
-        extra(parser)
-    args = parser.parse_args()
-    shutil.rmtree(args.artefacts, ignore_errors=True)
-    os.makedirs(args.artefacts)
-    return args
+    return harness.arguments(extra, needs=("--site",))
 
 
 @contextlib.contextmanager
@@ -41,13 +33,16 @@ def served(args, broken_cues=False):
 
 
 @contextlib.contextmanager
-def game_page(args, trace=True, broken_cues=False, name="page"):
-    """The game's page, loaded in a fresh browser; yields (page, server).
-    The page's console and errors are saved into the artefacts."""
-    with served(args, broken_cues) as (server, _), Browser(args.artefacts) as browser:
+def game_page(args, trace=True, broken_cues=False, name="page", language="ja", query=""):
+    """The game's page, loaded in a fresh browser whose language is language
+    (Japanese unless told: a developer's own makes no difference); yields
+    (page, server). The page's console and errors are saved into the
+    artefacts."""
+    with served(args, broken_cues) as (server, _), Browser(args.artefacts,
+                                                            language=language) as browser:
         page = Page(browser, name)
         try:
-            page.open(server.url(query="trace" if trace else ""))
+            page.open(server.url(query="&".join(q for q in ("trace" if trace else "", query) if q)))
             if trace:
                 page.wait_line("prompt hidden", 0, 30)  # the game has loaded
             yield page, server

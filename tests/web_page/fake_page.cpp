@@ -56,6 +56,24 @@ void porukamin_page_set_text(const char* id, const char* text) {
     Page().calls.push_back("set_text");
     Page().texts[id] = text;
 }
+void porukamin_page_show_text(const char* id, const char* attribute, const char* text) {
+    Page().calls.push_back("show_text");
+    if (*attribute == '\0') {
+        Page().texts[id] = text;
+    } else {
+        Page().attributes[{id, attribute}] = text;
+    }
+}
+void porukamin_page_show_language(const char* language, const char* title) {
+    Page().calls.push_back("show_language");
+    Page().language = language;
+    Page().title = title;
+}
+void porukamin_page_languages(char* buffer, int size) {
+    if (size > 0) {
+        buffer[0] = '\0';
+    }
+}
 void porukamin_page_set_prompt_visible(int visible) {
     Page().calls.push_back("set_prompt_visible");
     Page().prompt_visible = visible != 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace porukamin::testing {
@@ -16,6 +17,9 @@ struct FakePage {
     std::map<int, std::string> art;    // by place
     std::map<int, std::string> names;  // accessible names, by place
     std::map<std::string, std::string> texts;
+    std::map<std::pair<std::string, std::string>, std::string> attributes;  // by id and name
+    std::string language;  // the page's language once the game showed its texts
+    std::string title;
     std::map<std::string, bool> enabled;
     std::map<std::string, bool> checked;
     bool prompt_visible = false;

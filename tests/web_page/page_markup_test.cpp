@@ -20,7 +20,8 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(PageMarkup, FetchesNothingFromOutsideItsFolder) {
-    for (const std::string& text : {IndexHtml(), LayoutCss()}) {
+    for (const std::string& text :
+         {IndexHtml(), LayoutCss(), Manifest({{"art/icon-192.png", 192}})}) {
         EXPECT_EQ(Count(text, "://"), 0);
         EXPECT_EQ(Count(text, "url("), 0);
         EXPECT_EQ(Count(text, "@import"), 0);

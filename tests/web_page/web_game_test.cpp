@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "fake_page.h"
+#include "game/texts.h"
+#include "shared/builtin_catalogs.h"
+#include "web/page_markup.h"
 
 namespace porukamin::web {
 namespace {
@@ -23,7 +26,9 @@ class WebGameTest : public ::testing::Test {
   public:
     WebGameTest() { ResetPage(); }
 
-    void Load(bool traced = true) { game_ = std::make_unique<WebGame>(traced); }
+    void Load(bool traced = true, const std::vector<std::string>& languages = {}) {
+        game_ = std::make_unique<WebGame>(traced, languages);
+    }
 
     // Ends the page's waits one by one, as the browser would, until done
     // holds; false when the game stopped waiting first.
@@ -345,6 +350,56 @@ TEST_F(WebGameTest, KeysOnAnOpenMessageAnswerItOnlyByAFreshPress) {
         // A second press before the box closed answers nothing more.
         EXPECT_EQ(Key(answer), KeyOutcome::Taken);
     }
+}
+
+// The page comes in Japanese; the game shows every text of it in the
+// player's language before anything else.
+TEST_F(WebGameTest, ShowsThePagesTextsInThePlayersLanguageFirst) {
+    struct Case {
+        std::vector<std::string> languages;
+        std::string language;
+        std::string title;
+        std::string menu;
+        std::string place_name;
+    };
+    const Case cases[] = {
+        {{"en-US", "ja"}, "en", "Porukamin", "Start", "place 3: empty"},
+        {{"ja", "en"}, "ja", "ﾎﾟﾙｶﾐﾝ", "ｹﾞｰﾑｽﾀｰﾄ", "場所 3：空き"},
+        {{"fr"}, "ja", "ﾎﾟﾙｶﾐﾝ", "ｹﾞｰﾑｽﾀｰﾄ", "場所 3：空き"},
+        {{}, "ja", "ﾎﾟﾙｶﾐﾝ", "ｹﾞｰﾑｽﾀｰﾄ", "場所 3：空き"},
+    };
+    for (const Case& c : cases) {
+        ResetPage();
+        Load(true, c.languages);
+        EXPECT_EQ(Page().language, c.language);
+        EXPECT_EQ(Page().title, c.title);
+        EXPECT_EQ(Page().texts["mnuSTART"], c.menu);
+        EXPECT_EQ(Page().texts["caption-text"], c.title);
+        EXPECT_EQ(Page().texts["message-title"], c.title);
+        EXPECT_EQ(Page().names[3], c.place_name);
+        const auto label = std::make_pair(std::string("Pic3"), std::string("aria-label"));
+        EXPECT_EQ(Page().attributes[label], c.place_name);
+        // Every text of the markup is shown, the language last, before any
+        // picture or wait.
+        const std::vector<PageText> expected = PageTexts(SourceTexts());
+        ASSERT_GE(Page().calls.size(), expected.size() + 1);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(Page().calls[i], "show_text") << i;
+        }
+        EXPECT_EQ(Page().calls[expected.size()], "show_language");
+    }
+}
+
+TEST_F(WebGameTest, PlaysInEnglishForAnEnglishPlayer) {
+    Load(true, {"en-GB"});
+    game_->OnMenuItem("mnuSTART");
+    ASSERT_TRUE(RunUntil(MessageOpen));
+    const std::vector<std::string> english{"en"};
+    const std::string memorise = Shown(BuiltinCatalogFor(english)->Text(texts::kMemorize));
+    EXPECT_NE(memorise, Shown(texts::kMemorize));
+    EXPECT_EQ(Page().message_text, memorise);
+    ASSERT_TRUE(RunUntil(AwaitsGuess));
+    EXPECT_EQ(Page().names[0].rfind("card to find: ", 0), 0U) << Page().names[0];
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ boxes at any moment (an error box, say), and end with status 0.
   broken-cues      every cue file broken in its own way (empty, a text, a
                    RIFF header and nothing more, a wave whose sizes lie,
                    random bytes)
+  no-cues          two files no cue can be in the place of k00.wav and k01.wav:
+                   PCM at 1 Hz, an MP3 whose Xing header claims 0x7fffffff
+                   frames
   other-folder     started from another folder, which holds cue files of
                    the same names, all broken
   japanese-folder  the program's folder named ﾎﾟﾙｶﾐﾝ の 遊び場
@@ -22,6 +25,7 @@ import random
 import struct
 
 from harness import log, require
+from no_cue_files import endless_mp3_cue, one_hertz_cue
 from play_model import MEMORISE_TEXT, PLAY_OVER_TEXT, check_play
 from screen import MENU_SPEED, MENU_START
 from wine_game import CUES, STARTED_HERE, arguments, game, run
@@ -45,6 +49,13 @@ def broken_cues(folder):
             cue.write(content)
 
 
+def no_cues(folder):
+    """The two files no cue can be, in the place of the first two cues."""
+    for name, content in zip(CUES, [one_hertz_cue(), endless_mp3_cue()]):
+        with open(os.path.join(folder, name), "wb") as cue:
+            cue.write(content)
+
+
 def remove_cues(folder):
     for name in CUES:
         os.unlink(os.path.join(folder, name))
@@ -54,6 +65,7 @@ CASES = {
     # case: (program folder name, how its folder changes, working folder's decoys)
     "missing-cues": ("game", remove_cues, False),
     "broken-cues": ("game", broken_cues, False),
+    "no-cues": ("game", no_cues, False),
     "other-folder": ("game", None, True),
     "japanese-folder": ("ﾎﾟﾙｶﾐﾝ の 遊び場", None, True),
     "start-folder": ("game", None, True),

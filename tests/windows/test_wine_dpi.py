@@ -16,9 +16,8 @@ LogPixels), as a player with a 125, 150 or 200 % display sees it:
 
 import os
 import subprocess
-import time
 
-from harness import log, require
+from harness import log, require, wait_until
 from play_model import MEMORISE_TEXT, read_deal
 from screen import MENU_SPEED, Picture
 from win_screen import ids, place_id
@@ -159,14 +158,15 @@ def label_ink(view, picture):
 
 def check_labels(g, view, dpi):
     """Once every label is drawn: no ink at its right or lower edge."""
-    deadline = time.monotonic() + 10
-    while True:
+    blank = []
+
+    def drawn():
         inks = label_ink(view, screen_picture(g, f"prompt-at-{dpi}-dpi"))
-        blank = [name for name, (_, _, reach) in inks.items() if reach is None]
-        if not blank:
-            break
-        require(time.monotonic() < deadline, f"labels that never showed their text: {blank}")
-        time.sleep(0.1)
+        blank[:] = [name for name, (_, _, reach) in inks.items() if reach is None]
+        return None if blank else inks
+
+    inks = wait_until(drawn, lambda: f"labels that never showed their text: {blank}", timeout=10,
+                      interval=0.1)
     for name, (text, (width, height), (right, bottom)) in inks.items():
         log(f"{name} {text!r}: ink to column {right} of {width}, row {bottom} of {height}")
         require(right < width - 1 and bottom < height - 1,

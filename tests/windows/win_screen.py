@@ -8,9 +8,8 @@ import json
 import os
 import re
 import subprocess
-import time
 
-from harness import Failure, require
+from harness import Failure, end_process, require, wait_until
 from player import Player
 from screen import MENU_START
 
@@ -197,16 +196,15 @@ class WinProbe:
     def wait(self, until, what, timeout=15.0):
         """Takes snapshots until until(snapshot) gives something true;
         returns that."""
-        deadline = time.monotonic() + timeout
-        while True:
-            snapshot = self.snapshot()
-            found = until(snapshot)
-            if found:
-                return found
-            if time.monotonic() > deadline:
-                raise Failure(f"the screen never showed {what}; last look: "
-                              f"{json.dumps(snapshot.data, ensure_ascii=False)[:1500]}")
-            time.sleep(0.03)
+        last = []
+
+        def found():
+            last[:] = [self.snapshot()]
+            return until(last[0])
+
+        return wait_until(found, lambda: f"the screen never showed {what}; last look: "
+                          f"{json.dumps(last[0].data, ensure_ascii=False)[:1500]}", timeout,
+                          interval=0.03)
 
     def wait_game(self, timeout=60.0):
         # The game paints its first frame alone and makes its places and
@@ -217,14 +215,12 @@ class WinProbe:
         return self.wait(ready, "the game window with its places and labels", timeout)
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            try:
-                self.process.stdin.write(b"quit\n")
-                self.process.stdin.close()
-                self.process.wait(5)
-            except (OSError, subprocess.TimeoutExpired):
-                self.process.kill()
-                self.process.wait()
+        def quit(process):
+            process.stdin.write(b"quit\n")
+            process.stdin.close()
+
+        if self.process:
+            end_process(self.process, quit)
 
     def __enter__(self):
         return self
@@ -362,15 +358,17 @@ class WinePlayer(Player):
         closes it with Return."""
         box = self.screen.wait_message_box(self.window)
         # The trace line comes before the box; its reader may lag a moment.
-        deadline = time.monotonic() + 5
-        while True:
+        errors = []
+
+        def matches():
             try:
                 box.check(self.last_message())
-                break
-            except Failure:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.05)
+                return True
+            except Failure as error:
+                errors[:] = [error]
+                return False
+
+        wait_until(matches, lambda: str(errors[0]), interval=0.05)
         self.screen.keys(box.id, "Return")
         self.screen.wait_closed(box)
 

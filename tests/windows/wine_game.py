@@ -5,12 +5,12 @@ win_probe beside it."""
 
 import os
 import tempfile
-from contextlib import ExitStack, contextmanager
+from contextlib import contextmanager
 from dataclasses import dataclass
 
 import harness
-from desktops import Icewm, Openbox
-from harness import XServer, copy_program, require
+from harness import copy_program, require
+from linux_game import x_server
 from program import Program
 from win_screen import Input, WinePlayer, WinProbe
 from wine import WineSession
@@ -21,12 +21,7 @@ STARTED_HERE = "started here"
 
 
 def arguments(extra=None):
-    def more(parser):
-        parser.add_argument("--probe", required=True, help="win_probe.exe")
-        parser.add_argument("--prefix", required=True, help="the build's Wine prefix")
-        if extra:
-            extra(parser)
-    return harness.arguments(more)
+    return harness.arguments(extra, needs=("--bin", "--xprobe", "--probe", "--prefix"))
 
 
 @dataclass
@@ -41,19 +36,13 @@ class Game:
         return WinePlayer(self.probe, self.hands, self.program)
 
 
-WINDOW_MANAGERS = {"openbox": Openbox, "icewm": Icewm}
-
-
 @contextmanager
 def desktop(args, dpi=None, openbox=False, wm=None):
     """An X server, a window manager if asked (openbox=True for openbox, or
     wm by name) and a Wine session on them."""
     wm = wm or ("openbox" if openbox else None)
-    with ExitStack() as stack:
-        server = stack.enter_context(XServer())
-        if wm:
-            stack.enter_context(WINDOW_MANAGERS[wm](server.display, args.artefacts))
-        session = stack.enter_context(WineSession(args.prefix, server.display, dpi=dpi))
+    with x_server(args.artefacts, wm) as server, \
+            WineSession(args.prefix, server.display, dpi=dpi) as session:
         yield server, session
 
 

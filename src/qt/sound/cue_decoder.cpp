@@ -5,8 +5,14 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <span>
+
+#include "qt/sound/cue_file.h"
+#include "shared/wave_check.h"
 
 namespace porukamin {
 
@@ -53,25 +59,41 @@ sf_count_t PositionIn(void* file) {
 
 using SoundFile = std::unique_ptr<SNDFILE, decltype(&sf_close)>;
 
-// Every frame of the file as floats, its channels averaged.
+// Frames read at a time: the file's own count is not trusted (an MP3's
+// header may claim 2e12).
+constexpr sf_count_t kChunkFrames = 4096;
+
+// Every frame of the file as floats, its channels averaged; nothing where
+// libsndfile cannot read it, its rate or channels are no cue's, or it plays
+// longer than a cue may.
 std::vector<float> ReadMono(const QByteArray& bytes, int& rate) {
     SF_VIRTUAL_IO io{&LengthOf, &SeekIn, &ReadFrom, &WriteTo, &PositionIn};
     MemoryFile memory{bytes};
     SF_INFO info{};
     const SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory), &sf_close);
-    if (!file || info.channels < 1 || info.samplerate < 1 || info.frames < 1) {
+    if (!file || info.channels < 1 || info.channels > kMostCueChannels ||
+        info.samplerate < static_cast<int>(kLowestCueRate) ||
+        info.samplerate > static_cast<int>(kHighestCueRate)) {
         return {};
     }
-    std::vector<float> frames(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t read = sf_readf_float(file.get(), frames.data(), info.frames);
-    std::vector<float> mono(static_cast<std::size_t>(std::max<sf_count_t>(read, 0)));
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-        float sum = 0;
-        for (int c = 0; c < info.channels; ++c) {
-            sum +=
-                frames[i * static_cast<std::size_t>(info.channels) + static_cast<std::size_t>(c)];
+    const auto channels = static_cast<std::size_t>(info.channels);
+    const auto longest = static_cast<std::size_t>(info.samplerate) * kLongestCueSeconds;
+    std::vector<float> frames(static_cast<std::size_t>(kChunkFrames) * channels);
+    std::vector<float> mono;
+    for (;;) {
+        const sf_count_t read = sf_readf_float(file.get(), frames.data(), kChunkFrames);
+        if (read <= 0) {
+            break;
         }
-        mono[i] = sum / static_cast<float>(info.channels);
+        if (mono.size() + static_cast<std::size_t>(read) > longest) {
+            return {};
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(read); ++i) {
+            const auto frame = frames.begin() + static_cast<std::ptrdiff_t>(i * channels);
+            mono.push_back(
+                std::accumulate(frame, frame + static_cast<std::ptrdiff_t>(channels), 0.0F) /
+                static_cast<float>(channels));
+        }
     }
     rate = info.samplerate;
     return mono;
@@ -85,7 +107,7 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
     std::vector<float> out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double at = static_cast<double>(i) * step;
-        const auto left = static_cast<std::size_t>(at);
+        const auto left = std::min(static_cast<std::size_t>(at), in.size() - 1);
         const auto right = std::min(left + 1, in.size() - 1);
         const auto weight = static_cast<float>(at - static_cast<double>(left));
         out[i] = in[left] + (in[right] - in[left]) * weight;
@@ -94,16 +116,11 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
 }
 
 std::int16_t ToSample(float value) {
+    if (!std::isfinite(value)) {
+        return 0;  // a float file may hold anything
+    }
     return static_cast<std::int16_t>(
         std::lround(std::clamp(value * 32768.0F, -32768.0F, 32767.0F)));
-}
-
-std::uint32_t Le32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<std::uint32_t>(bytes.constData() + at);
-}
-
-std::uint16_t Le16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<std::uint16_t>(bytes.constData() + at);
 }
 
 // The samples of a plain WAV file that already is 16-bit mono PCM at rate,
@@ -111,44 +128,34 @@ std::uint16_t Le16(const QByteArray& bytes, qsizetype at) {
 // formats it knows, costs the process a few hundred kilobytes more to run);
 // nothing for any other file.
 std::optional<std::vector<std::int16_t>> ReadPlainWav(const QByteArray& file, int rate) {
-    constexpr qsizetype kChunkHeader = 8;
-    bool format_fits = false;
-    for (qsizetype at = 12; at + kChunkHeader <= file.size();) {
-        const QByteArray id = file.mid(at, 4);
-        const std::uint32_t size = Le32(file, at + 4);
-        const qsizetype body = at + kChunkHeader;
-        if (size > static_cast<std::uint64_t>(file.size() - body)) {
-            return std::nullopt;
-        }
-        if (id == "fmt ") {
-            constexpr std::uint16_t kPcm = 1;
-            format_fits = size >= 16 && Le16(file, body) == kPcm && Le16(file, body + 2) == 1 &&
-                          Le32(file, body + 4) == static_cast<std::uint32_t>(rate) &&
-                          Le16(file, body + 14) == 16;
-            if (!format_fits) {
-                return std::nullopt;
-            }
-        } else if (id == "data" && format_fits) {
-            std::vector<std::int16_t> samples(size / 2);
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                samples[i] =
-                    static_cast<std::int16_t>(Le16(file, body + static_cast<qsizetype>(2 * i)));
-            }
-            return samples;
-        }
-        at = body + size + (size % 2);  // chunks are padded to even sizes
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file.constData()),
+                                           static_cast<std::size_t>(file.size()));
+    const std::optional<WaveLayout> layout = ReadWaveLayout(bytes);
+    constexpr std::uint16_t kPcm = 1;
+    if (!layout || layout->data_at + layout->data_bytes > bytes.size() ||
+        layout->format_tag != kPcm || layout->channels != 1 ||
+        layout->rate != static_cast<std::uint32_t>(rate) || layout->bits != 16) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::vector<std::int16_t> samples(layout->data_bytes / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = qFromLittleEndian<std::int16_t>(file.constData() + layout->data_at + 2 * i);
+    }
+    return samples;
 }
 
 }  // namespace
 
 std::vector<std::int16_t> DecodeCueToMono(const QByteArray& file, int rate) {
-    if (std::optional<std::vector<std::int16_t>> plain = ReadPlainWav(file, rate)) {
+    const std::optional<QByteArray> wave = CueWave(file);
+    if (!wave) {
+        return {};
+    }
+    if (std::optional<std::vector<std::int16_t>> plain = ReadPlainWav(*wave, rate)) {
         return *std::move(plain);
     }
     int file_rate = 0;
-    std::vector<float> mono = ReadMono(file, file_rate);
+    std::vector<float> mono = ReadMono(*wave, file_rate);
     if (!mono.empty() && file_rate != rate) {
         mono = Resample(mono, file_rate, rate);
     }

@@ -9,8 +9,11 @@
 
 namespace porukamin {
 
-// The cue's samples at rate, its channels mixed down to one; empty when the
-// bytes are not a sound file that libsndfile reads, or hold no samples.
+// The cue's samples at rate, its channels mixed down to one, from the first
+// data chunk of its RIFF WAVE file (CueWave); empty when the bytes are no
+// sound file that libsndfile reads, hold no samples, or their rate,
+// channels or length lie outside what a cue can be (shared/wave_check.h),
+// whatever the file's header claims.
 std::vector<std::int16_t> DecodeCueToMono(const QByteArray& file, int rate);
 
 }  // namespace porukamin

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "qt/sound/cue_decoder.h"
@@ -277,9 +278,19 @@ void PulseCuePlayer::LoadCues() {
     const QDir folder(cue_folder_);
     int loaded = 0;
     for (Cue cue : kAllCues) {
-        const std::optional<QByteArray> file = ReadCueFile(folder.filePath(FileNameOf(cue)));
-        if (file) {
-            pcm_[static_cast<int>(cue)] = DecodeCueToMono(*file, static_cast<int>(kSpec.rate));
+        const QString path = folder.filePath(FileNameOf(cue));
+        std::vector<std::int16_t>& pcm = pcm_[static_cast<int>(cue)];
+        try {
+            const std::optional<QByteArray> file = ReadCueFile(path);
+            if (file) {
+                pcm = DecodeCueToMono(*file, static_cast<int>(kSpec.rate));
+                if (pcm.empty()) {
+                    LogSilentCue(path, QStringLiteral("libsndfile reads no cue in it"));
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            pcm = {};
+            LogSilentCue(path, QStringLiteral("out of memory"));
         }
         loaded += CueLoaded(cue) ? 1 : 0;
     }

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "qt/sound/alsa_messages.h"
 #include "qt/sound/cue_file.h"
 #include "qt/sound/cue_player.h"
+#include "shared/wave_check.h"
 
 namespace porukamin {
 
@@ -39,9 +41,20 @@ constexpr std::array<Cue, kCueCount> kAllCues{Cue::CardTurn, Cue::FirstTryFind, 
 
 using Wav = std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)>;
 
+// Whether SDL's reading of a file is a cue's: its rate, channels and length
+// (the file's header said so already; SDL decodes some formats itself).
+bool IsCue(const SDL_AudioSpec& spec, Uint32 bytes) {
+    const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    return spec.freq >= static_cast<int>(kLowestCueRate) &&
+           spec.freq <= static_cast<int>(kHighestCueRate) && spec.channels >= 1 &&
+           spec.channels <= kMostCueChannels && frame_bytes > 0 &&
+           bytes / static_cast<Uint32>(frame_bytes) <=
+               static_cast<Uint32>(spec.freq) * kLongestCueSeconds;
+}
+
 // A WAV file held in memory, in the device's format; empty when SDL cannot
-// read or convert it. The whole cue is converted in one go, so that the
-// resampler keeps its last samples.
+// read or convert it, or it is no cue. The whole cue is converted in one
+// go, so that the resampler keeps its last samples.
 std::vector<std::uint8_t> DecodeWav(const QByteArray& file) {
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
@@ -51,6 +64,9 @@ std::vector<std::uint8_t> DecodeWav(const QByteArray& file) {
         return {};
     }
     const Wav wav(samples, &SDL_FreeWAV);
+    if (!IsCue(spec, bytes)) {
+        return {};
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) <
         0) {
@@ -177,9 +193,19 @@ void SdlCuePlayer::LoadCues() {
     const QDir folder(cue_folder_);
     int loaded = 0;
     for (Cue cue : kAllCues) {
-        const std::optional<QByteArray> file = ReadCueFile(folder.filePath(FileNameOf(cue)));
-        if (file) {
-            pcm_[static_cast<int>(cue)] = DecodeWav(*file);
+        const QString path = folder.filePath(FileNameOf(cue));
+        std::vector<std::uint8_t>& pcm = pcm_[static_cast<int>(cue)];
+        try {
+            const std::optional<QByteArray> file = ReadCueFile(path);
+            if (file) {
+                pcm = DecodeWav(*file);
+                if (pcm.empty()) {
+                    LogSilentCue(path, QStringLiteral("SDL reads no cue in it"));
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            pcm = {};
+            LogSilentCue(path, QStringLiteral("out of memory"));
         }
         loaded += CueLoaded(cue) ? 1 : 0;
     }

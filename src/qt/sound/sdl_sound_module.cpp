@@ -1,6 +1,8 @@
+#include "qt/sound/guarded_cue_player.h"
 #include "qt/sound/sdl_cue_player.h"
 #include "qt/sound/sound_module.h"
 
-porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) {
-    return new porukamin::SdlCuePlayer(folder);
+porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) noexcept {
+    return porukamin::MakeGuarded(
+        [&folder] { return std::make_unique<porukamin::SdlCuePlayer>(folder); });
 }

@@ -1,7 +1,8 @@
 #include "qt/sound/sound_module.h"
 
+#include "qt/sound/guarded_cue_player.h"
 #include "qt/sound/pulse_cue_player.h"
 
-porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) {
-    return porukamin::PulseCuePlayer::Connect(folder).release();
+porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder) noexcept {
+    return porukamin::MakeGuarded([&folder] { return porukamin::PulseCuePlayer::Connect(folder); });
 }

@@ -18,8 +18,10 @@ class CuePlayer;
 
 // A player of the cue files in folder, owned by the caller, or null when
 // this module cannot play here (no sound server answers); no cue file is
-// read before its first Preload or Play.
-extern "C" Q_DECL_EXPORT porukamin::CuePlayer* porukamin_make_cue_player(const QString& folder);
+// read before its first Preload or Play. No exception leaves the module:
+// neither this call nor the player's (guarded_cue_player.h) throws.
+extern "C" Q_DECL_EXPORT porukamin::CuePlayer* porukamin_make_cue_player(
+    const QString& folder) noexcept;
 
 namespace porukamin {
 

@@ -3,3 +3,5 @@
 if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/CPackReproducible.cmake)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "qt/sound/cue_decoder.h"
 #include "qt/sound/cue_file.h"
 #include "qt/sound/sdl_cue_player.h"
+#include "shared/no_cue_files.h"
 #include "sound_test_support.h"
 #include "wav_file.h"
 
@@ -179,6 +181,89 @@ TEST(CueDecoding, RefusesWhatBeginsLikeAWavFileButIsNone) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(DecodeCueToMono(file.readAll(), 48000).empty());
+    }
+}
+
+QByteArray Bytes(const FileBytes& file) {
+    return {reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())};
+}
+
+// Files no cue can be, each in a cue's place: that cue is silence, said
+// once, and every other cue plays.
+struct NoCue {
+    const char* name;
+    QByteArray file;
+};
+
+std::vector<NoCue> NoCueFiles() {
+    return {{"PCM at 1 Hz", Bytes(OneHertzCue())},
+            {"MP3 whose Xing header claims 0x7fffffff frames", Bytes(EndlessMp3Cue())}};
+}
+
+TEST(NoCueFiles, LeaveTheSdlPlayerWithEveryOtherCue) {
+    for (const NoCue& no_cue : NoCueFiles()) {
+        SCOPED_TRACE(no_cue.name);
+        CueFolder folder;
+        ASSERT_TRUE(WriteFile(folder.PathOf(Cue::Miss), no_cue.file));
+        SdlCuePlayer player(folder.Path());
+        player.Preload();
+        for (Cue cue : kEveryCue) {
+            EXPECT_EQ(player.CueLoaded(cue), cue != Cue::Miss) << FileNameOf(cue).toStdString();
+        }
+        player.Play(Cue::Miss);
+        EXPECT_EQ(player.PlayingCue(), std::nullopt);
+        player.Play(Cue::FirstTryFind);
+        EXPECT_EQ(player.PlayingCue(), Cue::FirstTryFind);
+    }
+}
+
+TEST(NoCueFiles, AreRefusedOnReadingAndDecodeToNoMoreThanTheyHold) {
+    for (const NoCue& no_cue : NoCueFiles()) {
+        SCOPED_TRACE(no_cue.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("k00.wav"));
+        ASSERT_TRUE(WriteFile(path, no_cue.file));
+        const std::optional<QByteArray> read = ReadCueFile(path);
+        // The decoder on its own, as on any bytes it may be handed: the 1 Hz
+        // file is silence, the MP3 its eight frames at most (1152 samples
+        // each at 44.1 kHz), not its header's 2.47e12.
+        std::vector<std::int16_t> pcm;
+        EXPECT_NO_THROW(pcm = DecodeCueToMono(no_cue.file, 48000));
+        EXPECT_LE(pcm.size(), 8u * 1152 * 48000 / 44100 + 1);
+        if (no_cue.file.size() > 1000000) {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_TRUE(pcm.empty());
+        }
+    }
+}
+
+// With two data chunks, the first; with an empty one, silence: as sox and
+// the plain reader read them, whatever decoder the layout goes to.
+TEST(CueDecoding, TakesTheFirstDataChunkAndAnEmptyOneIsSilence) {
+    const OddLayout shipped{"16-bit 48 kHz mono, as shipped", {}};
+    std::vector<OddLayout> layouts{shipped};
+    layouts.insert(layouts.end(), std::begin(kOddLayouts), std::end(kOddLayouts));
+    for (const OddLayout& odd : layouts) {
+        SCOPED_TRACE(odd.name);
+        const QByteArray first = MakeToneWav(odd.layout, 100);
+        const QByteArray second = MakeToneWav(odd.layout, 300);
+        // The second file's data chunk after the first's.
+        QByteArray two = first + second.mid(36);
+        qToLittleEndian<std::uint32_t>(static_cast<std::uint32_t>(two.size() - 8), two.data() + 4);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("k00.wav"));
+        ASSERT_TRUE(WriteFile(path, two));
+        const std::optional<QByteArray> read = ReadCueFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_NEAR(static_cast<double>(DecodeCueToMono(*read, 48000).size()) / 48, 100, 3);
+
+        QByteArray empty = first.left(44);
+        qToLittleEndian<std::uint32_t>(36, empty.data() + 4);
+        qToLittleEndian<std::uint32_t>(0, empty.data() + 40);
+        empty += first.mid(44);  // samples after the chunk, in no chunk
+        ASSERT_TRUE(WriteFile(path, empty));
+        EXPECT_EQ(ReadCueFile(path), std::nullopt);
+        EXPECT_TRUE(DecodeCueToMono(empty, 48000).empty());
     }
 }
 

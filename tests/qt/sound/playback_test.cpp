@@ -45,10 +45,12 @@ TEST_F(Playback, ANewCueCutsTheOneThatPlays) {
     player.Preload();
     QElapsedTimer since_long_cue;
     since_long_cue.start();
+    const long long fed_before = player.BuffersFed();
     player.Play(Cue::FirstTryFind);
-    // 50 ms into a cue of 1200: still playing unless the machine stalled for
-    // a second.
-    QTest::qWait(50);
+    // Once the device has taken a buffer of it, the long cue sounds; a
+    // buffer into a cue of 1200 ms it still plays unless the machine stalled
+    // for a second.
+    ASSERT_TRUE(WaitUntil([&] { return player.BuffersFed() > fed_before; }));
     ASSERT_EQ(player.PlayingCue(), Cue::FirstTryFind);
 
     player.Play(Cue::CardTurn);

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <new>
 
+#include "qt/sound/guarded_cue_player.h"
 #include "qt/sound/module_cue_player.h"
 #include "qt/sound/pulse_cue_player.h"
 #include "qt/sound/sdl_cue_player.h"
@@ -58,6 +60,37 @@ void ExpectSilentAndPrompt(SdlCuePlayer& player) {
     for (Cue cue : kEveryCue) {
         EXPECT_FALSE(player.CueLoaded(cue));
     }
+}
+
+// A player that runs out of memory at every call.
+class ThrowingPlayer final : public CuePlayer {
+  public:
+    explicit ThrowingPlayer(int& calls) : calls_(calls) {}
+    void Preload() override { Throw(); }
+    void Play(Cue /*cue*/) override { Throw(); }
+    void Stop() override { Throw(); }
+
+  private:
+    void Throw() {
+        ++calls_;
+        throw std::bad_alloc();
+    }
+    int& calls_;
+};
+
+TEST(SoundModuleBoundary, NoExceptionCrossesItAndAPlayerThatThrewIsDropped) {
+    int calls = 0;
+    GuardedCuePlayer guarded(std::make_unique<ThrowingPlayer>(calls));
+    EXPECT_NO_THROW(guarded.Preload());
+    EXPECT_FALSE(guarded.Playing());
+    EXPECT_NO_THROW(guarded.Play(Cue::Miss));
+    EXPECT_NO_THROW(guarded.Stop());
+    EXPECT_EQ(calls, 1) << "the player that threw is never called again";
+
+    EXPECT_EQ(MakeGuarded([]() -> std::unique_ptr<CuePlayer> { throw std::bad_alloc(); }), nullptr);
+    const std::unique_ptr<CuePlayer> made(
+        MakeGuarded([&calls] { return std::make_unique<ThrowingPlayer>(calls); }));
+    EXPECT_NE(made, nullptr);
 }
 
 struct NoDevice {
