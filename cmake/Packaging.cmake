@@ -45,6 +45,16 @@ foreach(cue IN LISTS PORUKAMIN_CUES)
   install(FILES ${PORUKAMIN_RUNTIME_DIR}/${cue}.wav DESTINATION ${PORUKAMIN_INSTALL_PRIVATEDIR})
 endforeach()
 
+# The catalogs, where gettext looks for them; the program finds them from its
+# own folder, whatever the prefix.
+foreach(language IN LISTS PORUKAMIN_LANGUAGES)
+  install(FILES ${PORUKAMIN_LOCALE_DIR}/${language}/LC_MESSAGES/porukamin.mo
+    DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
+file(RELATIVE_PATH locale_from_program /${PORUKAMIN_INSTALL_PRIVATEDIR} /${CMAKE_INSTALL_LOCALEDIR})
+target_compile_definitions(porukamin_qt_platform PRIVATE
+  PORUKAMIN_LOCALE_FROM_INSTALLED_PROGRAM="${locale_from_program}")
+
 # The command: a relative link to the program, made in the build tree and
 # installed as a link. It goes in bin/; the .deb has it in games/ instead,
 # where Debian keeps the commands of games (and where its PATH looks).
@@ -104,7 +114,7 @@ set(CPACK_PACKAGE_VENDOR "The Porukamin developers")
 set(CPACK_PACKAGE_CONTACT "${PORUKAMIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory game: follow the cards as they swap places")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ﾎﾟﾙｶﾐﾝ (Porukamin) is a small memory game with its texts in Japanese.
+    "ﾎﾟﾙｶﾐﾝ (Porukamin) is a small memory game, in Japanese or in English.
 Three, four or five cards are dealt face up; they turn face down and pairs
 of them change places, each move shown with a blink and a sound. Then one
 card face is shown, and the player picks the card on the table that bears

@@ -196,7 +196,9 @@ def x11(args):
             weston = stack.enter_context(Weston(display, args.out, options=options))
             environment.update(weston.environment())
         folder = stack.enter_context(_scratch())
-        game = copy_program(os.path.dirname(os.path.abspath(args.game)), folder)
+        # In a folder of its own inside: the catalogs go beside it.
+        game = copy_program(os.path.dirname(os.path.abspath(args.game)),
+                            os.path.join(folder, "game"))
         program = stack.enter_context(Program(game, display, args.out, name=args.desktop,
                                               environment=environment, leak_check=False))
         if args.desktop == "weston":

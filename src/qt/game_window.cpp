@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -17,7 +18,7 @@
 #include <utility>
 
 #include "game/game.h"
-#include "game/version_record.h"
+#include "game/texts.h"
 #include "qt/announcer.h"
 #include "qt/fixed_size_window.h"
 #include "qt/game_icon.h"
@@ -26,6 +27,7 @@
 #include "qt/game_window_menus.h"
 #include "qt/game_window_placement.h"
 #include "qt/game_window_table.h"
+#include "qt/gettext_catalog.h"
 #include "qt/input_gate.h"
 #include "qt/keyboard_play.h"
 #include "qt/label_font.h"
@@ -58,12 +60,14 @@ Midend::TraceSink TraceSinkIfLogging() {
 }  // namespace
 
 GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
-    : sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
+    : catalog_(std::make_unique<GettextCatalog>(LocaleDirOfProgram(
+          QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()))),
+      sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
       looks_(devicePixelRatioF()) {
     MarkStartupStep("window-sound-and-looks");
     SetUpFrame();
     MarkStartupStep("window-frame");
-    frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this,
+    frontend_ = std::make_unique<GameWindowFrontend>(controls_, looks_, *sound_, *this, *catalog_,
                                                      [this] { CloseOnce(); });
     announcer_ = std::make_unique<QtAnnouncer>(*this);
     midend_ = std::make_unique<Midend>(
@@ -73,7 +77,7 @@ GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
                 keys_->Refresh();
             }
         },
-        TraceSinkIfLogging(), announcer_.get());
+        TraceSinkIfLogging(), announcer_.get(), *catalog_);
     ConnectCommands();
     MarkStartupStep("window-game");
     keys_ = std::make_unique<KeyboardPlay>(*this, *menuBar(), controls_, *midend_);
@@ -88,7 +92,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::SetUpFrame() {
     QApplication::setFont(WithJapaneseFallback(QApplication::font()));
     setObjectName(QString::fromUtf8(names::kWindow));
-    setWindowTitle(QString::fromUtf8(ProgramVersion().FileDescription));
+    setWindowTitle(QString::fromStdString(catalog_->Text(texts::kProgramName)));
     // No maximize button; minimize and close stay.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -102,7 +106,7 @@ void GameWindow::SetUpFrame() {
     const int width = layout::Pixels(layout::kClientWidthTwips);
     const int height = layout::Pixels(layout::kClientHeightTwips);
     table->setFixedSize(width, height);
-    BuildTable(*table, controls_);
+    BuildTable(*table, *catalog_, controls_);
     MarkStartupStep("frame-table");
     setCentralWidget(table);
     table->installEventFilter(this);
@@ -110,7 +114,7 @@ void GameWindow::SetUpFrame() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     MarkStartupStep("frame-menubar-made");
-    BuildMenuBar(*bar, controls_);
+    BuildMenuBar(*bar, *catalog_, controls_);
     MarkStartupStep("frame-menus");
     new OneSizeKeeper(*this, QSize(width, height + bar->heightForWidth(width)));
 }

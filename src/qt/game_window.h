@@ -13,6 +13,7 @@
 
 namespace porukamin {
 
+class Catalog;
 class Game;
 class Midend;
 class InputGate;
@@ -25,7 +26,9 @@ class GameWindow final : public QMainWindow {
 
   public:
     // sound plays the cues; by default the player of the cue files that lie
-    // beside the program. The window is loaded, not yet shown.
+    // beside the program. Its texts are in the language the environment
+    // names as the window is made (GettextCatalog). The window is loaded,
+    // not yet shown.
     explicit GameWindow(std::unique_ptr<CuePlayer> sound = nullptr);
     ~GameWindow() override;
     GameWindow(const GameWindow&) = delete;
@@ -51,6 +54,7 @@ class GameWindow final : public QMainWindow {
     // Warns once when the window's texts find no Japanese face.
     void TellIfNoJapaneseFont();
 
+    std::unique_ptr<const Catalog> catalog_;
     std::unique_ptr<CuePlayer> sound_;
     CardLooks looks_;
     GameWindowControls controls_;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <utility>
 
+#include "game/texts.h"
 #include "qt/card_looks.h"
 #include "qt/game_window_controls.h"
 #include "qt/picture_place.h"
@@ -17,11 +18,12 @@ namespace porukamin {
 
 GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks,
                                        CuePlayer& sound, QWidget& message_parent,
-                                       std::function<void()> close_window)
+                                       const Catalog& catalog, std::function<void()> close_window)
     : controls_(controls),
       looks_(looks),
       sound_(sound),
       message_parent_(message_parent),
+      catalog_(catalog),
       close_window_(std::move(close_window)) {}
 
 // Each change only schedules a repaint: the pause that follows returns to
@@ -29,8 +31,7 @@ GameWindowFrontend::GameWindowFrontend(const GameWindowControls& controls, const
 void GameWindowFrontend::SetPicture(Place place, Stock look) {
     PicturePlace* target = controls_.PlaceAt(place);
     target->SetPicture(looks_.Picture(look));
-    target->setAccessibleName(
-        QString::fromStdString(PlaceAccessibleName(SourceTexts(), place, look)));
+    target->setAccessibleName(QString::fromStdString(PlaceAccessibleName(catalog_, place, look)));
     shown_[static_cast<std::size_t>(place)] = look;
 }
 
@@ -75,7 +76,9 @@ std::unique_ptr<PendingWait> GameWindowFrontend::StartPause(int ms, Resume resum
 
 std::unique_ptr<PendingWait> GameWindowFrontend::StartMessage(std::string_view text,
                                                               Resume resume) {
-    return std::make_unique<QtMessage>(&message_parent_, InSight(), text, std::move(resume));
+    return std::make_unique<QtMessage>(&message_parent_, InSight(),
+                                       QString::fromStdString(catalog_.Text(texts::kProgramName)),
+                                       text, std::move(resume));
 }
 
 QRect GameWindowFrontend::InParent(const QWidget& part) const {

@@ -16,6 +16,7 @@ class QWidget;
 namespace porukamin {
 
 class CardLooks;
+class Catalog;
 class CuePlayer;
 struct GameWindowControls;
 struct KeptInSight;
@@ -23,9 +24,10 @@ struct KeptInSight;
 class GameWindowFrontend final : public ClockRandomFrontend {
   public:
     // message_parent is the window the message boxes stand over; close_window
-    // closes it.
+    // closes it. The boxes' titles and the places' names are catalog's.
     GameWindowFrontend(const GameWindowControls& controls, const CardLooks& looks, CuePlayer& sound,
-                       QWidget& message_parent, std::function<void()> close_window);
+                       QWidget& message_parent, const Catalog& catalog,
+                       std::function<void()> close_window);
 
     void SetPicture(Place place, Stock look) override;
     void SetCounterText(Counter counter, std::string_view text) override;
@@ -52,6 +54,7 @@ class GameWindowFrontend final : public ClockRandomFrontend {
     const CardLooks& looks_;
     CuePlayer& sound_;
     QWidget& message_parent_;
+    const Catalog& catalog_;
     std::function<void()> close_window_;
     std::array<std::optional<Stock>, 6> shown_;  // by Place
 };

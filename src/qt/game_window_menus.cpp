@@ -48,18 +48,17 @@ void AddSettingsItems(QMenu& menu, SettingsMenu which, const QStringList& captio
 
 }  // namespace
 
-QString Caption(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void BuildMenuBar(QMenuBar& bar, GameWindowControls& controls) {
-    const auto caption = [](Menu menu) {
-        return Caption(captions::kMenus[static_cast<std::size_t>(menu)]);
+void BuildMenuBar(QMenuBar& bar, const Catalog& catalog, GameWindowControls& controls) {
+    const auto text = [&catalog](std::string_view source) {
+        return QString::fromStdString(catalog.Text(source));
     };
-    const auto items = [](SettingsMenu menu) {
+    const auto caption = [&text](Menu menu) {
+        return text(captions::kMenus[static_cast<std::size_t>(menu)]);
+    };
+    const auto items = [&text](SettingsMenu menu) {
         QStringList list;
         for (int i = 0; i < ItemCount(menu); ++i) {
-            list << Caption(captions::SettingsItem(menu, i));
+            list << text(captions::SettingsItem(menu, i));
         }
         return list;
     };
@@ -76,9 +75,9 @@ void BuildMenuBar(QMenuBar& bar, GameWindowControls& controls) {
     AddSettingsItems(*speed, SettingsMenu::Speed, items(SettingsMenu::Speed), controls);
 
     QMenu* help = AddSubmenu(bar, Menu::Help, caption(Menu::Help), controls);
-    controls.how_to_play = help->addAction(Caption(captions::kHowToPlay));
+    controls.how_to_play = help->addAction(text(captions::kHowToPlay));
     controls.how_to_play->setObjectName(QString::fromUtf8(names::kHowToPlay));
-    controls.version = help->addAction(Caption(captions::kVersion));
+    controls.version = help->addAction(text(captions::kVersion));
     controls.version->setObjectName(QString::fromUtf8(names::kVersion));
 }
 

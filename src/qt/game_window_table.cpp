@@ -63,20 +63,23 @@ QLabel* AddLabel(QWidget& table, std::string_view name, TwipsRect where, const Q
     return label;
 }
 
-PicturePlace* AddPlace(QWidget& table, Place place) {
+PicturePlace* AddPlace(QWidget& table, const Catalog& catalog, Place place) {
     const bool target = place == Place::Target;
     auto* widget = new PicturePlace(
         target ? ToQColor(layout::kSalmon) : ToQColor(layout::kTableGreen), &table);
     Name(*widget, names::Of(place));
     widget->setGeometry(PixelRect(layout::kPlaces[static_cast<std::size_t>(place)]));
-    widget->setAccessibleName(QString::fromStdString(PlaceAccessibleName(
-        SourceTexts(), place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
+    widget->setAccessibleName(QString::fromStdString(
+        PlaceAccessibleName(catalog, place, target ? Stock::EmptyTarget : Stock::EmptyTablePlace)));
     return widget;
 }
 
 }  // namespace
 
-void BuildTable(QWidget& table, GameWindowControls& controls) {
+void BuildTable(QWidget& table, const Catalog& catalog, GameWindowControls& controls) {
+    const auto text = [&catalog](std::string_view source) {
+        return QString::fromStdString(catalog.Text(source));
+    };
     // Later siblings are drawn above earlier ones.
     AddPanel(table, names::kCounterPanel, layout::kCounterPanel, PanelCorners::Square,
              ToQColor(layout::kBlack), ToQColor(layout::kPaleGreen));
@@ -87,17 +90,17 @@ void BuildTable(QWidget& table, GameWindowControls& controls) {
         table, names::Of(Counter::FirstTryFinds), layout::kHitsCounter, QString(), kCounterLook);
     controls.counters[static_cast<std::size_t>(Counter::Plays)] =
         AddLabel(table, names::Of(Counter::Plays), layout::kPlaysCounter, QString(), kCounterLook);
-    AddLabel(table, names::kHitsCaption, layout::kHitsCaption,
-             QString::fromUtf8(captions::kHitsCaption.data()), kCaptionLook);
-    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption,
-             QString::fromUtf8(captions::kPlaysCaption.data()), kCaptionLook);
-    controls.prompt = AddLabel(table, names::kPrompt, layout::kPrompt,
-                               QString::fromUtf8(captions::kPrompt.data()), kPromptLook);
+    AddLabel(table, names::kHitsCaption, layout::kHitsCaption, text(captions::kHitsCaption),
+             kCaptionLook);
+    AddLabel(table, names::kPlaysCaption, layout::kPlaysCaption, text(captions::kPlaysCaption),
+             kCaptionLook);
+    controls.prompt =
+        AddLabel(table, names::kPrompt, layout::kPrompt, text(captions::kPrompt), kPromptLook);
 
     for (int k = 1; k <= 5; ++k) {
-        controls.places[static_cast<std::size_t>(k)] = AddPlace(table, TablePlace(k));
+        controls.places[static_cast<std::size_t>(k)] = AddPlace(table, catalog, TablePlace(k));
     }
-    controls.places[0] = AddPlace(table, Place::Target);
+    controls.places[0] = AddPlace(table, catalog, Place::Target);
 }
 
 }  // namespace porukamin

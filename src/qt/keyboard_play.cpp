@@ -103,7 +103,7 @@ KeyboardPlay::KeyboardPlay(QWidget& window, QMenuBar& menu_bar, const GameWindow
     window_.setFocus(Qt::OtherFocusReason);
     for (int k = 1; k <= 5; ++k) {
         PicturePlace* place = controls_.PlaceAt(TablePlace(k));
-        place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(SourceTexts(), k)));
+        place->setAccessibleDescription(QString::fromStdString(PlaceKeyHint(midend_.Texts(), k)));
     }
     Refresh();
 }

@@ -21,14 +21,14 @@ QString FaceName(std::string_view face) {
 // them where none is. Qt asks fontconfig about every face a font names that
 // the system lacks (the Windows and macOS gothics here), for each size the
 // window draws with: naming only the installed one saves that on the way to
-// the first frame.
+// the first frame. A face is found by any of its names: in a Japanese locale
+// the font database lists IPAPGothic as "IPA Pゴシック".
 QStringList JapaneseGothicFamilies() {
     static const QStringList families = [] {
-        const QStringList installed = QFontDatabase::families();
         QStringList all;
         for (const std::string_view face : layout::kLabelFaces) {
             const QString name = FaceName(face);
-            if (installed.contains(name, Qt::CaseInsensitive)) {
+            if (QFontDatabase::hasFamily(name)) {
                 return QStringList{name};
             }
             all << name;

@@ -23,7 +23,6 @@
 #include <functional>
 #include <utility>
 
-#include "game/version_record.h"
 #include "qt/fixed_size_window.h"
 #include "qt/trace_log.h"
 #include "qt/window_frame.h"
@@ -72,9 +71,9 @@ QFont TitleFont() {
 // the owner and hands the keyboard back to itself (see QtMessage).
 class GameMessageBox final : public QMessageBox {
   public:
-    GameMessageBox(QWidget* owner, const KeptInSight& in_sight, const QString& text)
-        : QMessageBox(QMessageBox::NoIcon, FromUtf8(ProgramVersion().FileDescription), QString(),
-                      QMessageBox::Ok, owner),
+    GameMessageBox(QWidget* owner, const KeptInSight& in_sight, const QString& title,
+                   const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, title, QString(), QMessageBox::Ok, owner),
           owner_(owner),
           in_sight_(in_sight) {
         setTextFormat(Qt::PlainText);
@@ -220,19 +219,19 @@ constexpr int kPanelGap = 6;
 // as it closes a box.
 class WindowMessagePanel final : public QFrame {
   public:
-    WindowMessagePanel(QWidget& window, const KeptInSight& in_sight, const QString& text,
-                       std::function<void()> closed)
+    WindowMessagePanel(QWidget& window, const KeptInSight& in_sight, const QString& title_text,
+                       const QString& text, std::function<void()> closed)
         : QFrame(&window), in_sight_(in_sight), closed_(std::move(closed)) {
         setProperty(kInWindowMessage, true);
         setObjectName(QStringLiteral("message"));
-        setAccessibleName(FromUtf8(ProgramVersion().FileDescription));
+        setAccessibleName(title_text);
         setAccessibleDescription(text);
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
         setAutoFillBackground(true);
         setPalette(QApplication::palette());
 
-        auto* title = new QLabel(FromUtf8(ProgramVersion().FileDescription), this);
+        auto* title = new QLabel(title_text, this);
         title->setObjectName(QStringLiteral("messageTitle"));
         title->setAlignment(Qt::AlignCenter);
         title->setFont(TitleFont());
@@ -401,8 +400,8 @@ int TitleBarWidth(const QString& title, const QFont& title_font) {
     return QFontMetrics(title_font).horizontalAdvance(title) + 2 * button_room;
 }
 
-QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_view text,
-                     Frontend::Resume resume, MessageKind kind)
+QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, const QString& title,
+                     std::string_view text, Frontend::Resume resume, MessageKind kind)
     : resume_(std::move(resume)) {
     if (kind == MessageKind::InWindow && parent != nullptr) {
         QWidget& window = *parent->window();
@@ -411,13 +410,13 @@ QtMessage::QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_v
         };
         const KeptInSight clear{in_window(in_sight.cards), in_window(in_sight.target),
                                 in_window(in_sight.prompt)};
-        auto* panel =
-            new WindowMessagePanel(window, clear, MessageBoxText(text), [this] { OnFinished(); });
+        auto* panel = new WindowMessagePanel(window, clear, title, MessageBoxText(text),
+                                             [this] { OnFinished(); });
         box_ = panel;
         panel->Open();
         return;
     }
-    auto* box = new GameMessageBox(parent, in_sight, MessageBoxText(text));
+    auto* box = new GameMessageBox(parent, in_sight, title, MessageBoxText(text));
     box_ = box;
     QObject::connect(box, &QDialog::finished, &context_, [this] {
         qCDebug(lcTrace) << "box closed";

@@ -48,7 +48,8 @@ bool IsInWindowMessage(const QWidget& widget);
 // false when none is.
 bool AnswerOpenMessage(QWidget& parent);
 
-// Shows text in a box with the game's title, no icon and one OK button, and
+// Shows text in a box titled title (the game's name), no icon and one OK
+// button, and
 // calls resume once, from the event loop, after the player closed the box.
 // Destroying the message while the box is open closes the box without
 // calling resume.
@@ -71,8 +72,9 @@ bool AnswerOpenMessage(QWidget& parent);
 // box is open, the box is shown again and takes the focus back.
 class QtMessage final : public PendingWait {
   public:
-    QtMessage(QWidget* parent, const KeptInSight& in_sight, std::string_view text,
-              Frontend::Resume resume, MessageKind kind = MessageKindForPlatform());
+    QtMessage(QWidget* parent, const KeptInSight& in_sight, const QString& title,
+              std::string_view text, Frontend::Resume resume,
+              MessageKind kind = MessageKindForPlatform());
     ~QtMessage() override;
     QtMessage(const QtMessage&) = delete;
     QtMessage& operator=(const QtMessage&) = delete;

@@ -3,7 +3,8 @@ trace's picture lines alone, as a sighted player sees the table: each card
 dealt face up on an empty place, by its place and face; each exchange by its
 two places, as the first of them blinks out; the target as it shows. The
 platform tests compare it with the trace's "announce" lines and with what
-their platform's channel carried."""
+their platform's channel carried. Its words are those of the language the
+play model reads the program in."""
 
 import re
 

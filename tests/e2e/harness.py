@@ -136,9 +136,10 @@ class XServer:
 
 def copy_program(bin_dir, destination, program="porukamin"):
     """Copies what the program needs at run time (itself, its modules and the
-    cue files) from the build folder into destination; returns the path of
-    the copied program (named program: the Windows build's is
-    porukamin.exe)."""
+    cue files) from the build folder into destination, and the compiled
+    catalogs where the program looks for them from there (../share/locale,
+    as in the build tree); returns the path of the copied program (named
+    program: the Windows build's is porukamin.exe)."""
     os.makedirs(destination, exist_ok=True)
     copied = []
     for name in sorted(os.listdir(bin_dir)):
@@ -147,4 +148,8 @@ def copy_program(bin_dir, destination, program="porukamin"):
             copied.append(name)
     require(program in copied, f"no program in {bin_dir}")
     require(any(n.endswith(".wav") for n in copied), f"no cue files beside the program in {bin_dir}")
+    catalogs = os.path.join(bin_dir, os.pardir, "share", "locale")
+    if os.path.isdir(catalogs):
+        shutil.copytree(catalogs, os.path.join(destination, os.pardir, "share", "locale"),
+                        dirs_exist_ok=True)
     return os.path.join(destination, program)

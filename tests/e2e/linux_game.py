@@ -77,7 +77,8 @@ def desktop(args, wm=None, size=SCREEN, folder_name="game", prepare=None):
 @contextmanager
 def launch(args, place, window=True, window_timeout=15.0, **options):
     """The program on the desktop place, its window up unless window is
-    False; options go to Program (cwd, scale, environment, wrapper, ...)."""
+    False; options go to Program (cwd, scale, language, environment,
+    wrapper, ...)."""
     screen_type = ManagedScreen if place.wm else Screen
     screen = screen_type(args.xprobe, place.display, args.artefacts)
     with Program(place.executable, place.display, args.artefacts, **options) as program:

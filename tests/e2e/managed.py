@@ -8,7 +8,7 @@ import subprocess
 from dataclasses import dataclass
 
 from harness import Failure, wait_until
-from screen import TITLE, Screen, WindowInfo
+from screen import Screen, WindowInfo, title
 
 
 @dataclass
@@ -50,7 +50,7 @@ class ManagedScreen(Screen):
 
     def windows(self):
         found = []
-        for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+        for wid in self._run("xdotool", "search", "--onlyvisible", "--name", f"^{title()}$").split():
             info = self._run("xwininfo", "-id", wid)
             fields = {key: int(value) for key, value in re.findall(
                 r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)",

@@ -8,7 +8,7 @@ from screen import MENU_ITEM_COUNTS, MENU_START
 class Player:
     """Drives the game the quick way: menus by mouse, message boxes by the
     Return key, and guesses at the place that the trace says holds the
-    target."""
+    target. Its texts are those of the language the play model reads."""
 
     def __init__(self, screen, window, program):
         self.screen = screen
@@ -52,7 +52,7 @@ class Player:
     def find_at_first_click(self, place, after):
         """Clicks the target's place and answers the find message."""
         self.window.click_place(place)
-        self.program.wait_line("message スゴイ！一発・発見！", after, timeout=10)
+        self.program.wait_line("message " + model.FIRST_TRY_FIND, after, timeout=10)
         self.answer_box()
 
     def play_series_to_rating(self, plays=5):

@@ -12,6 +12,12 @@ from dataclasses import dataclass
 
 from harness import Failure, wait_until
 
+# The player's language as a session names it for gettext. The program plays
+# in Japanese unless a test asks otherwise, whatever the developer's own.
+JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None}
+ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None}
+LANGUAGES = {"ja": JAPANESE, "en": ENGLISH}
+
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp")
 
 # What the screen reader was told: in the full trace only, so that the game's
@@ -28,12 +34,14 @@ class TraceLine:
 
 
 class Program:
-    """The program, started from a copy of its folder, with its trace log."""
+    """The program, started from a copy of its folder, with its trace log,
+    in the session language named by language (a key of LANGUAGES)."""
 
     def __init__(self, executable, display, artefacts, name="program", cwd=None, scale=None,
-                 wrapper=(), environment=None, leak_check=True):
+                 wrapper=(), environment=None, leak_check=True, language="ja"):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION"))}
+        env.update(LANGUAGES[language])
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
                    QT_LOGGING_RULES="porukamin.trace.debug=true",
                    QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}")

@@ -8,9 +8,16 @@ import subprocess
 import time
 from dataclasses import dataclass
 
+import catalogs
+import play_model
 from harness import Failure, require, wait_until
 
-TITLE = "ﾎﾟﾙｶﾐﾝ"
+
+def title():
+    """The game's name, the title of each of its windows, in the language the
+    play model reads the program in."""
+    return catalogs.texts(play_model.LANGUAGE)["program-name"]
+
 
 # The client area at scale 1, in pixels, below the menu bar.
 CLIENT_WIDTH, CLIENT_HEIGHT = 417, 266
@@ -160,7 +167,7 @@ class Screen:
         """Mapped top-level windows titled like the game (its main window and
         its message boxes)."""
         found = []
-        for line in self.probe("list", TITLE).stdout.splitlines():
+        for line in self.probe("list", title()).stdout.splitlines():
             found.append(WindowInfo(*map(int, line.split())))
         return found
 
@@ -174,7 +181,7 @@ class Screen:
                         return window
             return None
 
-        return wait_until(painted, f"no painted main window titled {TITLE} of width "
+        return wait_until(painted, f"no painted main window titled {title()} of width "
                           f"{CLIENT_WIDTH * scale}", timeout, interval=0.05)
 
     def message_boxes(self, main):

@@ -5,15 +5,18 @@ shows for every card dealt face up, for every exchange (its two places, as
 its first place blinks out) and for the target, with those words as its
 name, in the trace's order and nothing more; never a face-down card. Where
 Orca is installed it runs on the same bus, and its speech log must have
-every exchange, spoken as the shuffle goes."""
+every exchange, spoken as the shuffle goes. With --language en the words
+are English ("place 2: number card 4", "2 and 4")."""
 
 import sys
 import time
 
 from accessibility_bus import AccessibilityBus, missing
+import play_model
 from announcements import check_trace, is_exchange
 from harness import Failure, arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
+from program import LANGUAGES
 from screen import MENU_CARDS, MENU_SPEED
 
 SKIP = 77
@@ -28,6 +31,7 @@ ORCA_CATCH_UP = 3
 
 
 def body(args):
+    play_model.use_language(args.language)
     lacking = missing()
     if lacking:
         log(f"no accessibility bus here ({lacking} is missing): skipped")
@@ -35,7 +39,7 @@ def body(args):
     with desktop(args) as place, AccessibilityBus(place.display, args.artefacts) as bus:
         orca = bus.start_orca()
         log("Orca runs on the bus" if orca else "Orca is not installed: the bus alone")
-        with launch(args, place, environment=bus.program_env()) as g:
+        with launch(args, place, language=args.language, environment=bus.program_env()) as g:
             screen, window, program, player = g.screen, g.window, g.program, g.player()
             player.choose(MENU_CARDS, 2, "mnuMAI(2) checked")
             player.choose(MENU_SPEED, 2, "mnuSOKU(2) checked")
@@ -117,5 +121,10 @@ def shown(events):
             and e.get("role") == "notification"]
 
 
+def extra(parser):
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="ja",
+                        help="the player's language")
+
+
 if __name__ == "__main__":
-    run_test(body, arguments())
+    run_test(body, arguments(extra))

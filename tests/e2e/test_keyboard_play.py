@@ -7,22 +7,24 @@ the digit of the target's place guesses it, and one play is guessed with
 the focus ring, walked by the Right key and confirmed with Space. Every
 guess finds the target at the first try, so the series ends as a mouse
 series with five finds does: the same messages, the same counters and the
-top rating.
+top rating. With --language en it is played in English, its trace read
+by the model in English.
 
 The focus ring shows only while a guess is awaited: the idle window after
 keys looks exactly as before them, and the shuffle of a play started by
 key looks exactly as the shuffle of a play started by mouse (checked
 against a second, mouse-driven run)."""
 
+import catalogs
+import play_model as model
 from harness import arguments, log, require, run_test
 from linux_game import desktop, launch
-from play_model import (FIRST_TRY_FIND, MEMORISE_TEXT, PLAY_OVER_TEXT, RATING_PREFIX, check_series,
-                        rating_text, target_place)
+from play_model import check_series, rating_text, target_place
+from program import LANGUAGES
 from screen import CAPTION_YELLOW, MENU_START, PLACE_HEIGHT, TABLE_LEFTS, TABLE_TOP, poll
 
 CARDS = 3  # the default card count
 PLAYS = 5
-TOP_RATING = rating_text(PLAYS)
 RING_PLAY = 2  # the play guessed with the ring
 RING_OUT = 3  # the ring's band lies 2 to 4 pixels outside the place; probe its middle
 
@@ -83,7 +85,7 @@ def choose_fast_speed(keys, program):
     # F10 marks ｹﾞｰﾑｽﾀｰﾄ; four steps right is 移動速度; Down opens it on 遅め.
     keys.press("F10", "Right", "Right", "Right", "Right", "Down", "Down", "Down", "Return")
     program.wait_line("mnuSOKU(2) checked", mark, timeout=10)
-    keys.answer("「早い」に変更しました。", mark)
+    keys.answer(catalogs.texts(model.LANGUAGE)["changed-speed-fast"], mark)
 
 
 def play_series(screen, window, program, keys):
@@ -94,7 +96,7 @@ def play_series(screen, window, program, keys):
     start = program.wait_line("mnuSTART disabled", 0, timeout=10)
     focused = 1  # the ring starts at the first place
     for play in range(1, PLAYS + 1):
-        keys.answer(MEMORISE_TEXT, start)
+        keys.answer(model.MEMORISE_TEXT, start)
         if play == 1:
             first_shuffle = poll(window, all_backs(window), "the backs of the first shuffle")
             require(ring_at(window, first_shuffle) == [],
@@ -120,17 +122,19 @@ def play_series(screen, window, program, keys):
             keys.press(str(place))
             focused = place
         log(f"play {play}: target at Pic{place}")
-        found = keys.answer(FIRST_TRY_FIND, prompt)
+        found = keys.answer(model.FIRST_TRY_FIND, prompt)
         picture = window.grab()
         require(ring_at(window, picture) == [], "the ring shows with the find message open")
         if play < PLAYS:
-            keys.answer(PLAY_OVER_TEXT, found)
+            keys.answer(model.PLAY_OVER_TEXT, found)
             start = program.wait_line("mnuSTART disabled", found, timeout=10)
-    rating = program.wait_line(lambda t: t.startswith("message " + RATING_PREFIX), start, timeout=20)
-    require(program.lines()[rating] == "message " + TOP_RATING,
+    top_rating = rating_text(PLAYS)
+    rating = program.wait_line(lambda t: t.startswith("message " + model.RATING_PREFIX), start,
+                               timeout=20)
+    require(program.lines()[rating] == "message " + top_rating,
             f"five finds at the first try, yet the rating says {program.lines()[rating]!r}")
     screen.screenshot("rating")
-    keys.answer(TOP_RATING, rating)
+    keys.answer(top_rating, rating)
     return first_shuffle, guessed
 
 
@@ -140,8 +144,9 @@ def check_trace(program, guessed):
     lines = program.lines()
     start = lines.index("mnuSTART disabled")
     before = [t for t in lines[:start] if t.startswith("message ")]
-    require(before == ["message 「早い」に変更しました。"], f"messages before the series: {before}")
-    rating = lines.index("message " + TOP_RATING)
+    fast = "message " + catalogs.texts(model.LANGUAGE)["changed-speed-fast"]
+    require(before == [fast], f"messages before the series: {before}")
+    rating = lines.index("message " + rating_text(PLAYS))
     hits = check_series(lines[start:rating + 1], CARDS, "fast", guessed)
     require(hits == PLAYS, f"{hits} first-try finds by the model, {PLAYS} played")
 
@@ -173,10 +178,11 @@ def idle_untouched_by_keys(screen, window, keys):
 def mouse_shuffle(args, place):
     """The all-backs picture of a first shuffle started by mouse, in a run
     with no key at all before it."""
-    with launch(args, place, name="mouse-reference", scale=args.scale) as g:
+    with launch(args, place, name="mouse-reference", scale=args.scale,
+                language=args.language) as g:
         screen, window, program = g.screen, g.window, g.program
         window.click_menu(MENU_START)
-        program.wait_line("message " + MEMORISE_TEXT, 0, timeout=15)
+        program.wait_line("message " + model.MEMORISE_TEXT, 0, timeout=15)
         box = screen.wait_message_box(window)
         screen.keys(box.id, "Return")
         screen.wait_closed(box)
@@ -187,8 +193,9 @@ def mouse_shuffle(args, place):
 
 
 def body(args):
+    model.use_language(args.language)
     with desktop(args) as place:
-        with launch(args, place, scale=args.scale) as g:
+        with launch(args, place, scale=args.scale, language=args.language) as g:
             screen, window, program = g.screen, g.window, g.program
             keys = Keys(screen, window, program)
             at_rest = idle_untouched_by_keys(screen, window, keys)
@@ -207,6 +214,8 @@ def body(args):
 
 def extra(parser):
     parser.add_argument("--scale", type=float, default=1.0, help="QT_SCALE_FACTOR")
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="ja",
+                        help="the player's language")
 
 
 if __name__ == "__main__":

@@ -7,11 +7,15 @@ target's face. The screenshots stay in the artefacts folder.
 
 The trace log is a second witness: the place where the screen showed the
 find must be the one that the game's own record of the cards gives, and the
-play's whole trace must be the one the rules give for the clicks made."""
+play's whole trace must be the one the rules give for the clicks made.
+With --language en the play is in English, its trace read by the model in
+English."""
 
 from harness import Failure, arguments, log, require, run_test
 from linux_game import game
-from play_model import PLAY_OVER_TEXT, check_play, target_place
+import play_model as model
+from play_model import check_play, target_place
+from program import LANGUAGES
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
                     WHITE, ok_button_centre, poll)
 
@@ -151,11 +155,12 @@ def check_trace(program, found_at):
     require(found_at == expected,
             f"the screen showed the find at Pic{found_at}, the game's cards put it at Pic{expected}")
     check_play(lines, start, 1, CARDS, "slow", 0, list(range(1, found_at + 1)),
-               through="message " + PLAY_OVER_TEXT)
+               through="message " + model.PLAY_OVER_TEXT)
 
 
 def body(args):
-    with game(args, scale=args.scale) as g:
+    model.use_language(args.language)
+    with game(args, scale=args.scale, language=args.language) as g:
         screen, window = g.screen, g.window
         centres = window.menu_entry_centres()
         deal_and_memorise(screen, window, centres)
@@ -171,6 +176,8 @@ def body(args):
 
 def extra(parser):
     parser.add_argument("--scale", type=float, default=1.0, help="QT_SCALE_FACTOR")
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="ja",
+                        help="the player's language")
 
 
 if __name__ == "__main__":

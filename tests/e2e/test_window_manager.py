@@ -15,7 +15,7 @@ import time
 from harness import Failure, arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, target_place
-from screen import CLIENT_WIDTH, TITLE
+from screen import CLIENT_WIDTH, title
 
 SCREEN = (1280, 1024)
 RAISE = 200 / 15  # twips to logical pixels
@@ -28,10 +28,10 @@ class Client:
         self.env = dict(os.environ, DISPLAY=display)
 
         def found():
-            shown = self.run("xdotool", "search", "--onlyvisible", "--name", TITLE).split()
+            shown = self.run("xdotool", "search", "--onlyvisible", "--name", title()).split()
             return shown[0] if shown else None
 
-        self.id = wait_until(found, f"no window titled {TITLE}", timeout=15, interval=0.1)
+        self.id = wait_until(found, f"no window titled {title()}", timeout=15, interval=0.1)
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -61,7 +61,7 @@ class Client:
 
     def boxes(self):
         """The program's other visible windows: its message boxes."""
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$").split()
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{title()}$").split()
         return [wid for wid in found if wid != self.id]
 
     def keys(self, *keys):

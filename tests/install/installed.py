@@ -16,8 +16,9 @@ sys.path.insert(0, E2E)
 from harness import (SKIPPED, Failure, arguments, log, require, run_test,  # noqa: E402
                      wait_until)
 from linux_game import Desktop, launch, x_server  # noqa: E402
-from play_model import MEMORISE_TEXT  # noqa: E402
-from screen import TITLE  # noqa: E402
+import catalogs  # noqa: E402
+import play_model as model  # noqa: E402
+from screen import title  # noqa: E402
 from test_cue_files import CUE_NAMES, check_cue_opens, file_calls, wait_for_cue_opens  # noqa: E402
 
 ICON_SIDES = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -219,14 +220,17 @@ def window_icons(display, window_id):
     return images
 
 
-def play_installed(args, command, folder, share, path=None, name="program", search_path=None):
+def play_installed(args, command, folder, share, path=None, name="program", search_path=None,
+                   language="ja"):
     """Starts command (a path, or a name looked up in path) from a working
-    folder of its own, with search_path as its whole PATH when given, and
-    checks what the player sees: the window with its
-    caption, class and icon, the cue files opened from folder and nowhere
-    else, a play up to the memorise message, and the close box ending the
-    program with status 0. The program runs with a home folder of its own,
-    which must stay empty: the game writes no files."""
+    folder of its own, with search_path as its whole PATH when given, in a
+    session of the given language, and checks what the player sees: the
+    window with its caption, class and icon, the cue files opened from
+    folder and nowhere else, a play up to the memorise message (both in the
+    language), and the close box ending the program with status 0. The
+    program runs with a home folder of its own, which must stay empty: the
+    game writes no files."""
+    model.use_language(language)
     strace = need("strace")
     need("xprop")
     entry = desktop_entry(entry_path(share))
@@ -255,10 +259,10 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
         with launch(args, place, window_timeout=30, name=name, cwd=elsewhere,
                     wrapper=[strace, "-f", "-s", "4096", "-e", "trace=openat,open,chdir",
                              "-o", strace_log],
-                    environment=environment, leak_check=False) as g:
+                    language=language, environment=environment, leak_check=False) as g:
             screen, window, program = g.screen, g.window, g.program
             caption = window_property(server.display, window.id, "_NET_WM_NAME")
-            require(caption == f'_NET_WM_NAME = "{TITLE}"', f"the caption: {caption!r}")
+            require(caption == f'_NET_WM_NAME = "{title()}"', f"the caption: {caption!r}")
             classes = window_property(server.display, window.id, "WM_CLASS")
             require(re.fullmatch(r'WM_CLASS = "[^"]*", "%s"' % re.escape(entry["StartupWMClass"]),
                                  classes),
@@ -267,7 +271,7 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
 
             player = g.player()
             start = player.start()
-            program.wait_line("message " + MEMORISE_TEXT, start, timeout=20)
+            program.wait_line("message " + model.MEMORISE_TEXT, start, timeout=20)
             screen.wait_message_box(window)
             wait_for_cue_opens(strace_log, elsewhere, folder, timeout=10)
             screen.screenshot(f"{name}-memorise")
@@ -277,6 +281,17 @@ def play_installed(args, command, folder, share, path=None, name="program", sear
         written = sorted(os.path.relpath(os.path.join(f, n), home)
                          for f, dirs, files in os.walk(home) for n in dirs + files)
         require(not written, f"the game wrote into its home folder: {written}")
+
+
+def check_catalogs(share):
+    """Every language's compiled catalog where gettext looks for it under
+    the prefix's share/ folder."""
+    for language in catalogs.languages():
+        mo = os.path.join(share, "locale", language, "LC_MESSAGES", "porukamin.mo")
+        require(os.path.isfile(mo), f"no {language} catalog at {mo}")
+        with open(mo, "rb") as compiled:
+            magic = compiled.read(4)
+        require(magic in (b"\xde\x12\x04\x95", b"\x95\x04\x12\xde"), f"{mo} is no .mo file")
 
 
 def check_window_icon(images, pngs):

@@ -10,9 +10,9 @@ import re
 import subprocess
 import tempfile
 
-from installed import (MINIMAL_PATH, arguments, check_desktop_entry, check_icon_theme,
-                       check_relative_link, entry_command, log, need, play_installed, require,
-                       run_test, tree)
+from installed import (MINIMAL_PATH, arguments, check_catalogs, check_desktop_entry,
+                       check_icon_theme, check_relative_link, entry_command, log, need,
+                       play_installed, require, run_test, tree)
 
 COMMAND = os.path.join("usr", "games", "porukamin")
 # Any of these faces draws the window's Japanese.
@@ -104,6 +104,7 @@ def check_contents(args):
                             os.path.join(root, private(args), "porukamin"))
         share = os.path.join(root, "usr", "share")
         check_icon_theme(share)
+        check_catalogs(share)
         entries = glob.glob(os.path.join(share, "applications", "*.desktop"))
         require(len(entries) == 1, f"desktop entries: {entries}")
         check_desktop_entry(entries[0], "/" + COMMAND)
@@ -153,7 +154,8 @@ def check_play(args):
             play_installed(args, command, folder, share, name="entry", search_path=MINIMAL_PATH)
         elif args.start == "command":
             play_installed(args, "porukamin", folder, share,
-                           path=os.path.dirname(os.path.join(root, COMMAND)), name="command")
+                           path=os.path.dirname(os.path.join(root, COMMAND)),
+                           name=f"command-{args.language}", language=args.language)
         else:
             link = make_link(args.start, root, os.path.join(scratch, "links"), private(args))
             play_installed(args, link, folder, share, name=f"{args.start}-link")
@@ -177,6 +179,7 @@ def options(parser):
     parser.add_argument("--check", required=True, choices=sorted(CHECKS))
     parser.add_argument("--start", default="command",
                         choices=["entry", "command", "relative", "absolute", "chain"])
+    parser.add_argument("--language", default="ja", help="the player's session language")
     parser.add_argument("--private-dir", required=True,
                         help="the program's folder, relative to the prefix")
     parser.add_argument("--xprobe", help="the X probe, for --check play")

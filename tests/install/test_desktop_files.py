@@ -5,7 +5,8 @@ with no error or warning; and the names that tie them to each other and to
 the window agree. The entry is the one an install writes: for cmake
 --install under prefixes plain and odd (spaces and Japanese, which the
 Exec line must quote), and for the .deb, each starting its own command by
-its full path."""
+its full path. Both speak English by default and Japanese in their [ja] /
+xml:lang="ja" forms."""
 
 import argparse
 import os
@@ -37,12 +38,34 @@ def installed_entry(args, component, prefix, destdir):
 def check_entry(path, app_id):
     entry = desktop_entry(path)
     require(os.path.basename(path) == app_id + ".desktop", f"the entry is named {path}")
-    for key, wanted in {"Type": "Application", "Name": "ﾎﾟﾙｶﾐﾝ", "Icon": app_id,
-                        "StartupWMClass": "porukamin"}.items():
+    for key, wanted in {"Type": "Application", "Name": "Porukamin", "Name[ja]": "ﾎﾟﾙｶﾐﾝ",
+                        "Icon": app_id, "StartupWMClass": "porukamin"}.items():
         require(entry.get(key) == wanted, f"{key}={entry.get(key)}, expected {wanted}")
     categories = entry.get("Categories", "").split(";")
     require("Game" in categories and "CardGame" in categories, f"Categories: {categories}")
-    require(entry.get("Comment") and entry.get("Comment[ja]"), "no English and Japanese comment")
+    for key in ("GenericName", "Comment", "Keywords"):
+        english, japanese = entry.get(key, ""), entry.get(f"{key}[ja]", "")
+        require(english and not has_japanese(english), f"{key}={english!r} is not English")
+        require(has_japanese(japanese), f"{key}[ja]={japanese!r} is not Japanese")
+
+
+def has_japanese(text):
+    """Whether text holds kana, kanji or a full-width or half-width form."""
+    return any(ord(c) >= 0x3000 for c in text)
+
+
+def check_metainfo_languages(text):
+    """The name, the summary and each paragraph in English, each with its
+    Japanese form beside it."""
+    for element in ("name", "summary", "p", "caption"):
+        english = re.findall(rf"<{element}>(.*?)</{element}>", text, re.S)
+        japanese = re.findall(rf'<{element} xml:lang="ja">(.*?)</{element}>', text, re.S)
+        require(english and len(english) == len(japanese),
+                f"{len(english)} English and {len(japanese)} Japanese <{element}>")
+        require(not any(has_japanese(e) for e in english), f"Japanese in an English <{element}>")
+        require(all(has_japanese(j) for j in japanese), f"a Japanese <{element}> is not Japanese")
+    require(re.search(r"<name>Porukamin</name>", text) and
+            re.search(r'<name xml:lang="ja">ﾎﾟﾙｶﾐﾝ</name>', text), "the metainfo's names")
 
 
 def body(args):
@@ -67,6 +90,7 @@ def body(args):
             "the metainfo does not launch the desktop entry")
     require(re.search(r'<release version="%s"' % re.escape(args.version), text),
             f"no release {args.version} in the metainfo")
+    check_metainfo_languages(text)
 
 
 def arguments():

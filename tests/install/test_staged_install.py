@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
 """cmake --install into a DESTDIR tree for one prefix: everything lands
 under DESTDIR (watched with strace), the tree holds exactly the files the
-install lists, the command is a relative link, the desktop entry starts it
-by its full path, and the game started through the entry, with a PATH that
-lacks the prefix's bin/, plays."""
+install lists, the command is a relative link, the catalogs lie under the
+prefix's share/locale, the desktop entry starts it by its full path, and the
+game started through the entry, with a PATH that lacks the prefix's bin/,
+plays in Japanese and in English."""
 
 import os
 import re
 import subprocess
 import tempfile
 
-from installed import (MINIMAL_PATH, arguments, check_desktop_entry, check_relative_link,
-                       entry_command, entry_path, log, need, play_installed, require, run_test,
-                       tree)
+from installed import (MINIMAL_PATH, arguments, check_catalogs, check_desktop_entry,
+                       check_relative_link, entry_command, entry_path, log, need, play_installed,
+                       require, run_test, tree)
 
 WRITES = ("creat,open,openat,mkdir,mkdirat,symlink,symlinkat,link,linkat,rename,renameat,"
           "renameat2,unlink,unlinkat,rmdir,chmod,fchmodat,truncate,utimensat")
@@ -85,10 +86,13 @@ def body(args):
         folder = os.path.join(prefix, args.private_dir)
         check_relative_link(command, os.path.join(folder, "porukamin"))
         share = os.path.join(prefix, "share")
+        check_catalogs(share)
         check_desktop_entry(entry_path(share), os.path.join(args.prefix, "bin", "porukamin"))
         require(entry_command(share, destdir) == command,
                 f"the entry does not start {command}")
-        play_installed(args, command, folder, share, name="staged", search_path=MINIMAL_PATH)
+        for language in ("ja", "en"):
+            play_installed(args, command, folder, share, name=f"staged-{language}",
+                           search_path=MINIMAL_PATH, language=language)
         require(tree(destdir) == installed, "the play left files in the installed tree: "
                 f"{sorted(tree(destdir) - installed)}")
 

@@ -50,6 +50,14 @@ class Catalogs(unittest.TestCase):
                                           capture_output=True, text=True, check=False)
                 self.assertEqual(compared.returncode, 0, compared.stderr)
 
+    def test_every_catalog_names_its_language_in_its_header(self):
+        # The Linux program tells which catalog gettext answered with by it.
+        for language in catalogs.languages():
+            with self.subTest(language=language):
+                header = next(e for e in catalogs.read_po(catalogs.catalog_path(language))
+                              if e["msgid"] == "")
+                self.assertIn(f"\nLanguage: {language}\n", "\n" + header["msgstr"])
+
     def test_every_translation_keeps_its_sources_lines_numbers_and_places(self):
         sources = {e["msgid"] for e in self.template}
         for language in catalogs.languages():

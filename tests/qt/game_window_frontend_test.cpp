@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "game/catalog.h"
 #include "qt/card_looks.h"
 #include "qt/game_window_controls.h"
 #include "qt/game_window_menus.h"
@@ -41,10 +42,11 @@ struct Table {
 
     Table() {
         window.resize(417, 266);
-        porukamin::BuildTable(window, controls);
-        porukamin::BuildMenuBar(bar, controls);
+        porukamin::BuildTable(window, porukamin::SourceTexts(), controls);
+        porukamin::BuildMenuBar(bar, porukamin::SourceTexts(), controls);
         looks = std::make_unique<porukamin::CardLooks>(window.devicePixelRatioF());
         frontend = std::make_unique<porukamin::GameWindowFrontend>(controls, *looks, sound, window,
+                                                                   porukamin::SourceTexts(),
                                                                    [this] { ++close_requests; });
     }
 

@@ -164,8 +164,8 @@ class FormInputGateTest : public QObject {
         QVERIFY(StartDeal());
         int resumed = 0;
         porukamin::QtMessage message(
-            window_->form.get(), porukamin::KeptInSight{QRect(0, 0, 10, 10), {}, {}}, "text",
-            [&] { ++resumed; }, porukamin::MessageKind::InWindow);
+            window_->form.get(), porukamin::KeptInSight{QRect(0, 0, 10, 10), {}, {}},
+            QStringLiteral("ﾎﾟﾙｶﾐﾝ"), "text", [&] { ++resumed; }, porukamin::MessageKind::InWindow);
         auto* ok =
             window_->form->findChild<QFrame*>(QStringLiteral("message"))->findChild<QPushButton*>();
         QVERIFY(ok && ok->isVisible());

@@ -28,6 +28,8 @@ const QRect kCards(10, 10, 280, 60);
 const QRect kTarget(40, 100, 40, 60);
 const QRect kPrompt(15, 80, 100, 12);
 const porukamin::KeptInSight kInSight{kCards, kTarget, kPrompt};
+// The game's name, the title the window gives its boxes.
+const QString kTitle = QStringLiteral("ﾎﾟﾙｶﾐﾝ");
 
 QLabel* TextLabel(QMessageBox& box) {
     return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -67,7 +69,7 @@ class QtMessageTest : public QObject {
 
     // The height the box's text needs for the given text.
     int TextHeight(const std::string& text) {
-        QtMessage message(window_, kInSight, text, [] {});
+        QtMessage message(window_, kInSight, kTitle, text, [] {});
         QMessageBox* box = OpenBox();
         return TextLabel(*box)->sizeHint().height();
     }
@@ -87,7 +89,7 @@ class QtMessageTest : public QObject {
     }
 
     void boxLooksLikeTheGames() {
-        QtMessage message(window_, kInSight, "「数字」に変更しました。", [] {});
+        QtMessage message(window_, kInSight, kTitle, "「数字」に変更しました。", [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -105,7 +107,7 @@ class QtMessageTest : public QObject {
     }
 
     void boxIsADialogWithACloseButtonOnly() {
-        QtMessage message(window_, kInSight, "ハズレ！", [] {});
+        QtMessage message(window_, kInSight, kTitle, "ハズレ！", [] {});
         const Qt::WindowFlags flags = OpenBox()->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
         QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
@@ -120,7 +122,7 @@ class QtMessageTest : public QObject {
 
     void boxLeavesCardsTargetAndPromptInSightOnTheScreen() {
         QFETCH(QString, text);
-        QtMessage message(window_, kInSight, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, kTitle, text.toStdString(), [] {});
         QMessageBox* box = OpenBox();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         for (const QRect& part : {kCards, kTarget, kPrompt}) {
@@ -145,7 +147,7 @@ class QtMessageTest : public QObject {
 
     void boxIsWideEnoughForQtsWaylandTitleBar() {
         QFETCH(QString, text);
-        QtMessage message(window_, kInSight, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, kTitle, text.toStdString(), [] {});
         QMessageBox* box = OpenBox();
         QFont font = box->font();
         font.setPixelSize(14);
@@ -160,7 +162,7 @@ class QtMessageTest : public QObject {
     // As a modal box would, the box takes the focus back from its window.
     void boxTakesTheKeyboardBackFromItsWindow() {
         int resumed = 0;
-        QtMessage message(window_, kInSight, "ハズレ！", [&] { ++resumed; });
+        QtMessage message(window_, kInSight, kTitle, "ハズレ！", [&] { ++resumed; });
         QMessageBox* box = OpenBox();
         QVERIFY(QTest::qWaitForWindowActive(box));
         window_->activateWindow();
@@ -197,7 +199,7 @@ class QtMessageTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxText(text.toStdString()), shown);
-        QtMessage message(window_, kInSight, text.toStdString(), [] {});
+        QtMessage message(window_, kInSight, kTitle, text.toStdString(), [] {});
         QCOMPARE(OpenBox()->text(), shown);
     }
 
@@ -221,7 +223,7 @@ class QtMessageTest : public QObject {
     void closingTheBoxResumesOnceFromTheEventLoop() {
         QFETCH(int, way);
         int resumed = 0;
-        QtMessage message(window_, kInSight, "text", [&] { ++resumed; });
+        QtMessage message(window_, kInSight, kTitle, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         switch (way) {
             case 0:
@@ -244,7 +246,8 @@ class QtMessageTest : public QObject {
 
     void destroyedWhileOpenClosesTheBoxWithoutResuming() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, kInSight, "text", [&] { ++resumed; });
+        auto message =
+            std::make_unique<QtMessage>(window_, kInSight, kTitle, "text", [&] { ++resumed; });
         QPointer<QMessageBox> box = OpenBox();
         QVERIFY(box->isVisible());
         message.reset();
@@ -256,7 +259,8 @@ class QtMessageTest : public QObject {
 
     void destroyedAfterOkBeforeTheResumeNeverResumes() {
         int resumed = 0;
-        auto message = std::make_unique<QtMessage>(window_, kInSight, "text", [&] { ++resumed; });
+        auto message =
+            std::make_unique<QtMessage>(window_, kInSight, kTitle, "text", [&] { ++resumed; });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         message.reset();
         QTest::qWait(50);
@@ -268,9 +272,10 @@ class QtMessageTest : public QObject {
     void resumeMayDestroyTheMessageAndOpenTheNext() {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
-        message = std::make_unique<QtMessage>(window_, kInSight, "first", [&] {
+        message = std::make_unique<QtMessage>(window_, kInSight, kTitle, "first", [&] {
             ++resumed;
-            message = std::make_unique<QtMessage>(window_, kInSight, "second", [&] { ++resumed; });
+            message = std::make_unique<QtMessage>(window_, kInSight, kTitle, "second",
+                                                  [&] { ++resumed; });
         });
         QTest::mouseClick(OpenBox()->buttons().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(resumed, 1);
@@ -289,8 +294,8 @@ class QtMessageTest : public QObject {
     void inWindowMessageHasTheBoxsTitleTextAndButtonBelowTheCards() {
         window_->resize(400, 240);
         QtMessage message(
-            window_, kInSight, "ゲームをスタートします。\r\nちゃんと記憶できましたか？", [] {},
-            MessageKind::InWindow);
+            window_, kInSight, kTitle, "ゲームをスタートします。\r\nちゃんと記憶できましたか？",
+            [] {}, MessageKind::InWindow);
         QVERIFY(OpenBox() == nullptr);
         QFrame* panel = OpenPanel();
         QVERIFY(panel);
@@ -322,7 +327,7 @@ class QtMessageTest : public QObject {
             text += "一行\r\n";
         }
         QtMessage message(
-            window_, kInSight, text, [] {}, MessageKind::InWindow);
+            window_, kInSight, kTitle, text, [] {}, MessageKind::InWindow);
         QFrame* panel = OpenPanel();
         QVERIFY(panel);
         QVERIFY(panel->height() > window_->height() - kCards.bottom());
@@ -347,7 +352,7 @@ class QtMessageTest : public QObject {
         before->setFocus();
         int resumed = 0;
         QtMessage message(
-            window_, kInSight, "ハズレ！", [&] { ++resumed; }, MessageKind::InWindow);
+            window_, kInSight, kTitle, "ハズレ！", [&] { ++resumed; }, MessageKind::InWindow);
         QPointer<QFrame> panel = OpenPanel();
         QCOMPARE(QApplication::focusWidget(), OkOf(*panel));
         // A key the message does not take leaves it open.
@@ -369,7 +374,7 @@ class QtMessageTest : public QObject {
     void inWindowMessageDestroyedWhileOpenGoesWithoutResuming() {
         int resumed = 0;
         auto message = std::make_unique<QtMessage>(
-            window_, kInSight, "text", [&] { ++resumed; }, MessageKind::InWindow);
+            window_, kInSight, kTitle, "text", [&] { ++resumed; }, MessageKind::InWindow);
         QPointer<QFrame> panel = OpenPanel();
         QVERIFY(panel);
         message.reset();
@@ -383,11 +388,11 @@ class QtMessageTest : public QObject {
         int resumed = 0;
         std::unique_ptr<PendingWait> message;
         message = std::make_unique<QtMessage>(
-            window_, kInSight, "first",
+            window_, kInSight, kTitle, "first",
             [&] {
                 ++resumed;
                 message = std::make_unique<QtMessage>(
-                    window_, kInSight, "second", [&] { ++resumed; }, MessageKind::InWindow);
+                    window_, kInSight, kTitle, "second", [&] { ++resumed; }, MessageKind::InWindow);
             },
             MessageKind::InWindow);
         QTest::mouseClick(OkOf(*OpenPanel()), Qt::LeftButton);
