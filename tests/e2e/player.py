@@ -52,7 +52,7 @@ class Player:
     def find_at_first_click(self, place, after):
         """Clicks the target's place and answers the find message."""
         self.window.click_place(place)
-        self.program.wait_line("message " + model.FIRST_TRY_FIND, after, timeout=10)
+        self.program.wait_line("message " + play_model.FIRST_TRY_FIND, after, timeout=10)
         self.answer_box()
 
     def play_series_to_rating(self, plays=5):

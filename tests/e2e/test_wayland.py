@@ -22,7 +22,7 @@ from harness import arguments, log, require, run_test, wait_until
 from linux_game import desktop, launch
 from play_model import LATER_FIND, MEMORISE_TEXT, MISS, PLAY_OVER_TEXT, target_place
 from screen import CLIENT_HEIGHT, CLIENT_WIDTH, PLACE_HEIGHT, PLACE_WIDTH, PROMPT_RECT, \
-    TABLE_GREEN, TABLE_LEFTS, TABLE_TOP, TARGET_CORNER, Picture
+    TABLE_GREEN, TABLE_TOP, TARGET_CORNER, Picture
 
 WESTON_HEIGHT = 992  # Weston's window on the 1280 x 1024 screen; below it the pointer is outside
 

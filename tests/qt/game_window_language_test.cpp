@@ -90,7 +90,7 @@ const Face kEnglish{
     {"Start", "Exit", "Faces", "Cards", "Speed", "Help"},
     {"Numbers", "Pictures", "3 cards", "4 cards", "5 cards", "Slow", "Normal", "Fast",
      "How to play", "Version"},
-    {"Where is this card?", "Hits", "Plays"},
+    {"Find this card!", "Hits", "Plays"},
     QStringLiteral("place 1: empty"),
     QStringLiteral("press 1 to choose"),
     QStringLiteral("card to find: empty"),

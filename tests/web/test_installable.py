@@ -8,11 +8,8 @@ named after the game's version that holds exactly the site's files; and
 the page's content security policy still allows nothing from outside its
 folder and reports no violation throughout."""
 
-import argparse
-import hashlib
 import json
 import os
-import shutil
 import struct
 import sys
 import tempfile
@@ -21,8 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(1, os.path.join(HERE, os.pardir, "e2e"))
 
 from browser import Browser  # noqa: E402
-from harness import Failure, log, require, run_test  # noqa: E402
+from harness import log, require, run_test  # noqa: E402
 from page import Page  # noqa: E402
+from webharness import arguments  # noqa: E402
 from served_site import SiteServer, copy_site  # noqa: E402
 
 WORKER = "service-worker.js"
@@ -150,12 +148,9 @@ def body(args):
             log(f"installable; cache {name!r} holds the site's {len(files)} files")
 
 
-if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--artefacts", required=True)
+def record_option(parser):
     parser.add_argument("--record", required=True, help="src/game/version_record.json")
-    arguments = parser.parse_args()
-    shutil.rmtree(arguments.artefacts, ignore_errors=True)
-    os.makedirs(arguments.artefacts)
-    run_test(body, arguments)
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(record_option))

@@ -21,7 +21,6 @@ gets a change a player cannot see (a comment, a line, a byte of a cue's last
 sample, a byte after a picture's end) and the scripts and style sheets a
 mark the test reads in the running page."""
 
-import argparse
 import hashlib
 import json
 import os
@@ -38,6 +37,7 @@ sys.path.insert(1, os.path.join(HERE, os.pardir, "e2e"))
 from browser import Browser  # noqa: E402
 from harness import Failure, log, require, run_test  # noqa: E402
 from page import Page  # noqa: E402
+from webharness import arguments  # noqa: E402
 from served_site import PREFIX, SiteServer, copy_site  # noqa: E402
 
 WORKER = "service-worker.js"
@@ -287,12 +287,9 @@ def body(args):
     log(f"{first_version} replaced whole by {version}; a cut upload left {first_version} whole")
 
 
-if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--artefacts", required=True)
+def record_option(parser):
     parser.add_argument("--record", required=True, help="src/game/version_record.json")
-    arguments = parser.parse_args()
-    shutil.rmtree(arguments.artefacts, ignore_errors=True)
-    os.makedirs(arguments.artefacts)
-    run_test(body, arguments)
+
+
+if __name__ == "__main__":
+    run_test(body, arguments(record_option))

@@ -7,9 +7,7 @@ the files it gets; and a browser started afresh on the same profile, the
 host still gone, opens the page by its folder's address and the game
 starts in it."""
 
-import argparse
 import os
-import shutil
 import socket
 import sys
 import tempfile
@@ -21,6 +19,7 @@ sys.path.insert(1, os.path.join(HERE, os.pardir, "e2e"))
 from browser import Browser  # noqa: E402
 from harness import log, require, run_test  # noqa: E402
 from page import Page  # noqa: E402
+from webharness import arguments  # noqa: E402
 from play_model import PLAY_OVER_TEXT, check_play  # noqa: E402
 from series_player import SeriesPlayer  # noqa: E402
 from served_site import CUES, PREFIX, SiteServer, copy_site  # noqa: E402
@@ -118,10 +117,4 @@ def body(args):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--artefacts", required=True)
-    arguments = parser.parse_args()
-    shutil.rmtree(arguments.artefacts, ignore_errors=True)
-    os.makedirs(arguments.artefacts)
-    run_test(body, arguments)
+    run_test(body, arguments())
