@@ -15,12 +15,11 @@ import time
 
 from harness import log, require
 from play_model import LATER_FIND, MISS, PLAY_OVER_TEXT, TOO_MANY_TRIES
-from screen import MENU_SPEED
+from screen import MENU_SPEED, READ
 
 CARDS = 3  # two wrong guesses are the last allowed
 GAP_MS = 60  # between the clicks of a double click: quick, as a hand makes them
 QUIET = 1.5  # seconds: longer than the pause (300 ms) before the next box
-READ = 0.3  # seconds a player takes to see a new box before clicking it
 
 
 def xdotool_double_click(*where):

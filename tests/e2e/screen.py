@@ -27,6 +27,9 @@ TABLE_LEFTS = (16, 96, 176, 256, 336)
 TABLE_TOP = 16
 TARGET_CORNER = (64, 152)
 PROMPT_RECT = (24, 128, 153, 17)  # mes
+# Seconds a player takes to see a new box before clicking it: a click that
+# soon after the box appeared would be the second of a double click.
+READ = 0.3
 HITS_RECT = (304, 152, 89, 33)  # L1
 PLAYS_RECT = (304, 192, 89, 33)  # L2
 

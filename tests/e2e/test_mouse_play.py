@@ -11,13 +11,15 @@ play's whole trace must be the one the rules give for the clicks made.
 With --language en the play is in English, its trace read by the model in
 English."""
 
+import time
+
 from harness import Failure, arguments, log, require, run_test
 from linux_game import game
 import play_model as model
 from play_model import check_play, target_place
 from program import LANGUAGES
 from screen import (COUNTER_GREEN, HITS_RECT, MENU_EXIT, MENU_START, PLAYS_RECT, PROMPT_RECT,
-                    WHITE, ok_button_centre, poll)
+                    READ, WHITE, ok_button_centre, poll)
 
 CARDS = 3  # the default card count
 
@@ -34,6 +36,7 @@ def click_ok(screen, window):
     box that was open."""
     box = screen.wait_message_box(window, aside=True)
     x, y = ok_button_centre(screen.wait_drawn(box), box)
+    time.sleep(READ)  # the player sees the box before clicking it
     screen.click(box.id, x, y)
     screen.wait_closed(box)
     return box

@@ -104,7 +104,8 @@ class MidendFixture : public ::testing::Test {
     RecordingFrontend frontend;
     int changes = 0;
     std::int64_t now = 1'000'000;  // the midend's clock, in ms
-    Midend midend{frontend, [this] { ++changes; }, {}, nullptr, SourceTexts(), [this] { return now; }};
+    Midend midend{frontend, [this] { ++changes; }, {},
+                  nullptr,  SourceTexts(),         [this] { return now; }};
 };
 
 // ---- Single moments -----------------------------------------------------
