@@ -18,16 +18,11 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 
-from harness import (SKIPPED, Failure, XServer, arguments, copy_program, log, require, run_test,
-                     wait_until)
+from harness import SKIPPED, Failure, arguments, end_process, log, require, run_test, wait_until
 from linux_game import desktop, launch
 from no_cue_files import endless_mp3_cue, one_hertz_cue
 from play_model import PLAY_OVER_TEXT
-from player import Player
-from program import Program
-from screen import Screen
 
 CUE_NAMES = [f"k0{i}.wav" for i in range(5)]
 
@@ -160,73 +155,72 @@ class PulseServer:
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 15
-        while subprocess.run(["pactl", "-s", self.address, "info"], capture_output=True,
-                             check=False).returncode != 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                self.stop()
-                raise Failure("the private PulseAudio server did not start")
-            time.sleep(0.1)
+
+        def answers():
+            return subprocess.run(["pactl", "-s", self.address, "info"], capture_output=True,
+                                  check=False).returncode == 0
+
+        try:
+            wait_until(answers, "the private PulseAudio server did not start", 15, interval=0.1,
+                       hopeless=lambda: self.process.poll() is not None)
+        except Failure:
+            self.stop()
+            raise
 
     @property
     def address(self):
         return "unix:" + self.socket
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
+
+
+def no_cue_files(folder, _started_here):
+    """Files no cue can be, in the place of two cues."""
+    for name, make in NO_CUES.items():
+        with open(os.path.join(folder, name), "wb") as cue:
+            cue.write(make())
 
 
 def play_with_no_cues(args):
     if args.sound == "server" and shutil.which("pulseaudio") is None:
         log("pulseaudio is not installed: no sound server to play through")
         raise SystemExit(SKIPPED)
-    with XServer() as server, tempfile.TemporaryDirectory() as scratch:
-        folder = os.path.join(scratch, args.folder_name)
-        executable = copy_program(args.bin, folder)
-        for name, make in NO_CUES.items():
-            with open(os.path.join(folder, name), "wb") as cue:
-                cue.write(make())
+    with desktop(args, folder_name=args.folder_name, prepare=no_cue_files) as place, \
+            tempfile.TemporaryDirectory() as scratch:
         pulse = PulseServer(scratch) if args.sound == "server" else None
         environment = {"QT_LOGGING_RULES": "porukamin.trace.debug=true\nporukamin.sound.debug=true"}
         if pulse:
             environment.update(SDL_AUDIODRIVER=None, PULSE_SERVER=pulse.address)
         try:
-            screen = Screen(args.xprobe, server.display, args.artefacts)
-            with Program(executable, server.display, args.artefacts,
-                         environment=environment) as program:
-                window = screen.main_window(timeout=30)
-                player = Player(screen, window, program)
+            with launch(args, place, window_timeout=30, environment=environment) as g:
+                player = g.player()
                 # The cues load after the first frame; a start plays k00.wav
                 # at once, the find at the first click k01.wav.
-                place, prompt = player.to_prompt(player.start())
-                player.find_at_first_click(place, prompt)
-                program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=30)
-                require(program.running(), "the program ended during the play")
-                window.request_close()
-                program.require_clean_exit(15, "on close")
+                target, prompt = player.to_prompt(player.start())
+                player.find_at_first_click(target, prompt)
+                g.program.wait_line("message " + PLAY_OVER_TEXT, prompt, timeout=30)
+                require(g.program.running(), "the program ended during the play")
+                g.window.request_close()
+                g.program.require_clean_exit(15, "on close")
         finally:
             if pulse:
                 pulse.stop()
-        with open(os.path.join(args.artefacts, "program.stderr.txt"), encoding="utf-8") as err:
-            sound = [line for line in err if "porukamin.sound:" in line]
-        for line in sound:
-            log(line.rstrip())
-        wanted_module = "libporukamin_sound.so" if pulse else "libporukamin_sound_sdl.so"
-        require(any("sound through" in line and wanted_module in line for line in sound),
-                f"the play did not go through {wanted_module}")
-        silent = SAID_SILENT[args.sound]
-        for name, times in silent.items():
-            said = [line for line in sound if name in line and "silence" in line]
-            require(len(said) == times, f"{name} was to be said silent {times} times, "
-                                        f"not {len(said)}")
-        loaded = f"{len(CUE_NAMES) - sum(silent.values())} of {len(CUE_NAMES)} cues loaded"
-        require(any(loaded in line for line in sound), f"the log does not say {loaded!r}")
-        log("the play went on past both files no cue can be, and ended cleanly")
+    with open(os.path.join(args.artefacts, "program.stderr.txt"), encoding="utf-8") as err:
+        sound = [line for line in err if "porukamin.sound:" in line]
+    for line in sound:
+        log(line.rstrip())
+    wanted_module = "libporukamin_sound.so" if args.sound == "server" else "libporukamin_sound_sdl.so"
+    require(any("sound through" in line and wanted_module in line for line in sound),
+            f"the play did not go through {wanted_module}")
+    silent = SAID_SILENT[args.sound]
+    for name, times in silent.items():
+        said = [line for line in sound if name in line and "silence" in line]
+        require(len(said) == times, f"{name} was to be said silent {times} times, "
+                                    f"not {len(said)}")
+    loaded = f"{len(CUE_NAMES) - sum(silent.values())} of {len(CUE_NAMES)} cues loaded"
+    require(any(loaded in line for line in sound), f"the log does not say {loaded!r}")
+    log("the play went on past both files no cue can be, and ended cleanly")
 
 
 def extra(parser):
