@@ -62,7 +62,9 @@ Midend::TraceSink TraceSinkIfLogging() {
 GameWindow::GameWindow(std::unique_ptr<CuePlayer> sound)
     : catalog_(std::make_unique<GettextCatalog>(LocaleDirOfProgram(
           QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()))),
-      sound_(sound ? std::move(sound) : CreateCuePlayer(QCoreApplication::applicationDirPath())),
+      sound_(sound ? std::move(sound)
+                   : CreateCuePlayer(QCoreApplication::applicationDirPath(),
+                                     QString::fromStdString(catalog_->Text(texts::kProgramName)))),
       looks_(devicePixelRatioF()) {
     MarkStartupStep("window-sound-and-looks");
     SetUpFrame();

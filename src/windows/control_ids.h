@@ -29,30 +29,31 @@ constexpr std::optional<Place> PlaceOf(int id) {
 }
 
 // The labels. The prompt is hidden (not visible) while no guess is awaited.
-inline constexpr int kGuessPrompt = 1010;   // mes: これと同じカードは？
-inline constexpr int kHitsCaption = 1011;   // L01: 正 解 数
-inline constexpr int kPlaysCaption = 1012;  // L02: ﾌﾟﾚｲ回数
-inline constexpr int kHitsCounter = 1013;   // L1: first-try finds of the series
-inline constexpr int kPlaysCounter = 1014;  // L2: plays of the series
+inline constexpr int kGuessPrompt = 1010;   // the prompt beside the card to find
+inline constexpr int kHitsCaption = 1011;   // above the first-try finds
+inline constexpr int kPlaysCaption = 1012;  // above the plays
+inline constexpr int kHitsCounter = 1013;   // first-try finds of the series
+inline constexpr int kPlaysCounter = 1014;  // plays of the series
 
 constexpr int Of(Counter counter) {
     return counter == Counter::FirstTryFinds ? kHitsCounter : kPlaysCounter;
 }
 
-// The menu commands. The submenus (ｶｰﾄﾞ絵柄, ｶｰﾄﾞ枚数, 移動速度, ヘルプ) have no
+// The menu commands. The submenus (faces, card count, speed, help) have no
 // number of their own: they are the third to sixth entries of the menu bar.
-inline constexpr int kNewGameCommand = 101;  // mnuSTART: ｹﾞｰﾑｽﾀｰﾄ
-inline constexpr int kQuitCommand = 102;     // mnuEND: 終了
-inline constexpr int kFaceItem0 = 110;       // mnuE(0): 数字
-inline constexpr int kFaceItem1 = 111;       // mnuE(1): ｲﾗｽﾄ
-inline constexpr int kThreeCardsItem = 120;  // mnuMAI(0): ３枚
-inline constexpr int kFourCardsItem = 121;   // mnuMAI(1): ４枚
-inline constexpr int kFiveCardsItem = 122;   // mnuMAI(2): ５枚
-inline constexpr int kSpeedItem0 = 130;      // mnuSOKU(0): 遅め
-inline constexpr int kSpeedItem1 = 131;      // mnuSOKU(1): 普通
-inline constexpr int kSpeedItem2 = 132;      // mnuSOKU(2): 早い
-inline constexpr int kHowToPlay = 141;       // mnuASOBI: ｹﾞｰﾑ遊び方
-inline constexpr int kVersion = 142;         // mnuVER: ﾊﾞｰｼﾞｮﾝ情報
+// The names the controls go by outside the program are in control_names.h.
+inline constexpr int kNewGameCommand = 101;  // starts a series
+inline constexpr int kQuitCommand = 102;     // closes the game
+inline constexpr int kFaceItem0 = 110;       // number faces
+inline constexpr int kFaceItem1 = 111;       // picture faces
+inline constexpr int kThreeCardsItem = 120;
+inline constexpr int kFourCardsItem = 121;
+inline constexpr int kFiveCardsItem = 122;
+inline constexpr int kSpeedItem0 = 130;  // slow
+inline constexpr int kSpeedItem1 = 131;  // normal
+inline constexpr int kSpeedItem2 = 132;  // fast
+inline constexpr int kHowToPlay = 141;   // the help message
+inline constexpr int kVersion = 142;     // the version message
 
 // The item of a settings menu by its index; items of one menu are numbered
 // one after the other.

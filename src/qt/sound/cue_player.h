@@ -31,7 +31,7 @@ class CuePlayer {
 };
 
 // A player for the cue files k00.wav..k04.wav in folder (the program's own
-// folder in the game).
-std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder);
+// folder in the game); name is the game's, as the sound server shows it.
+std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder, const QString& name);
 
 }  // namespace porukamin

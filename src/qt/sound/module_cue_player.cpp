@@ -18,8 +18,10 @@ Q_LOGGING_CATEGORY(lcSound, kSoundLogCategory, QtInfoMsg)
 
 }  // namespace
 
-ModuleCuePlayer::ModuleCuePlayer(QString cue_folder, QStringList module_paths)
-    : cue_folder_(std::move(cue_folder)), module_paths_(std::move(module_paths)) {}
+ModuleCuePlayer::ModuleCuePlayer(QString cue_folder, QStringList module_paths, QString name)
+    : cue_folder_(std::move(cue_folder)),
+      module_paths_(std::move(module_paths)),
+      name_(std::move(name)) {}
 
 void ModuleCuePlayer::Preload() {
     if (tried_) {
@@ -36,7 +38,7 @@ void ModuleCuePlayer::Preload() {
             qCDebug(lcSound) << "no sound module:" << module.errorString();
             continue;
         }
-        player_.reset(make(cue_folder_));
+        player_.reset(make(cue_folder_, name_));
         if (player_) {
             qCDebug(lcSound) << "sound through" << path;
             loaded_module_ = path;
@@ -70,8 +72,8 @@ QStringList SoundModulePaths() {
     return {folder.filePath(QStringLiteral(PORUKAMIN_SOUND_MODULE_FILE)), sdl};
 }
 
-std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder) {
-    return std::make_unique<ModuleCuePlayer>(folder, SoundModulePaths());
+std::unique_ptr<CuePlayer> CreateCuePlayer(const QString& folder, const QString& name) {
+    return std::make_unique<ModuleCuePlayer>(folder, SoundModulePaths(), name);
 }
 
 }  // namespace porukamin

@@ -17,7 +17,8 @@ class ModuleCuePlayer final : public CuePlayer {
   public:
     // Neither the modules at module_paths nor the cue folder are touched
     // before the first Preload or Play.
-    ModuleCuePlayer(QString cue_folder, QStringList module_paths);
+    // name: the game's name in the player's language, for the sound server.
+    ModuleCuePlayer(QString cue_folder, QStringList module_paths, QString name);
 
     void Preload() override;
     void Play(Cue cue) override;
@@ -31,6 +32,7 @@ class ModuleCuePlayer final : public CuePlayer {
   private:
     const QString cue_folder_;
     const QStringList module_paths_;
+    const QString name_;
     bool tried_ = false;
     QString loaded_module_;
     std::unique_ptr<CuePlayer> player_;

@@ -80,14 +80,16 @@ class PulseCuePlayer::Lock {
     pa_threaded_mainloop* loop_;
 };
 
-PulseCuePlayer::PulseCuePlayer(QString cue_folder) : cue_folder_(std::move(cue_folder)) {}
+PulseCuePlayer::PulseCuePlayer(QString cue_folder, QString name)
+    : cue_folder_(std::move(cue_folder)), name_(std::move(name).toStdString()) {}
 
 PulseCuePlayer::~PulseCuePlayer() {
     Disconnect();
 }
 
-std::unique_ptr<PulseCuePlayer> PulseCuePlayer::Connect(QString cue_folder) {
-    std::unique_ptr<PulseCuePlayer> player(new PulseCuePlayer(std::move(cue_folder)));
+std::unique_ptr<PulseCuePlayer> PulseCuePlayer::Connect(QString cue_folder, QString name) {
+    std::unique_ptr<PulseCuePlayer> player(
+        new PulseCuePlayer(std::move(cue_folder), std::move(name)));
     if (!player->ConnectToServer()) {
         return nullptr;
     }
@@ -100,11 +102,11 @@ bool PulseCuePlayer::ConnectToServer() {
         return false;
     }
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "ﾎﾟﾙｶﾐﾝ");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, name_.c_str());
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "io.github.porukamin.Porukamin");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    context_ =
-        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "ﾎﾟﾙｶﾐﾝ", properties);
+    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), name_.c_str(),
+                                            properties);
     pa_proplist_free(properties);
     if (context_ == nullptr) {
         return false;
@@ -188,7 +190,7 @@ bool PulseCuePlayer::OpenStream() {
     if (!connected_) {
         return false;
     }
-    stream_ = pa_stream_new(context_, "ﾎﾟﾙｶﾐﾝ", &kSpec, nullptr);
+    stream_ = pa_stream_new(context_, name_.c_str(), &kSpec, nullptr);
     if (stream_ == nullptr) {
         return false;
     }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/looks.h"
@@ -47,7 +48,7 @@ class PulseCuePlayer final : public CuePlayer {
     // server that libpulse finds (PULSE_SERVER, else the user's own), or
     // nothing when none answers. Connects at once; reads no file before
     // Preload.
-    static std::unique_ptr<PulseCuePlayer> Connect(QString cue_folder);
+    static std::unique_ptr<PulseCuePlayer> Connect(QString cue_folder, QString name);
     ~PulseCuePlayer() override;
 
     PulseCuePlayer(const PulseCuePlayer&) = delete;
@@ -69,7 +70,7 @@ class PulseCuePlayer final : public CuePlayer {
     int Uncorks() const;
 
   private:
-    explicit PulseCuePlayer(QString cue_folder);
+    PulseCuePlayer(QString cue_folder, QString name);
 
     class Lock;
 
@@ -98,6 +99,7 @@ class PulseCuePlayer final : public CuePlayer {
     const std::vector<std::int16_t>& PcmOf(Cue cue) const { return pcm_[static_cast<int>(cue)]; }
 
     const QString cue_folder_;
+    const std::string name_;  // as the sound server shows the game
     bool started_ = false;
     // Each cue at the stream's rate, in mono.
     std::array<std::vector<std::int16_t>, kCueCount> pcm_;

@@ -18,10 +18,11 @@ class CuePlayer;
 
 // A player of the cue files in folder, owned by the caller, or null when
 // this module cannot play here (no sound server answers); no cue file is
-// read before its first Preload or Play. No exception leaves the module:
+// read before its first Preload or Play. name is the game's name in the
+// player's language, as the sound server shows it. No exception leaves the module:
 // neither this call nor the player's (guarded_cue_player.h) throws.
 extern "C" Q_DECL_EXPORT porukamin::CuePlayer* porukamin_make_cue_player(
-    const QString& folder) noexcept;
+    const QString& folder, const QString& name) noexcept;
 
 namespace porukamin {
 

@@ -118,8 +118,8 @@ int Loop(CuePlayer& player, const LoopPlan& plan) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    std::unique_ptr<porukamin::CuePlayer> player =
-        porukamin::CreateCuePlayer(QCoreApplication::applicationDirPath());
+    std::unique_ptr<porukamin::CuePlayer> player = porukamin::CreateCuePlayer(
+        QCoreApplication::applicationDirPath(), QStringLiteral("Porukamin"));
     player->Preload();
     if (args.size() >= 2 && args[0] == QLatin1String("schedule")) {
         return porukamin::Schedule(*player, args.mid(1));

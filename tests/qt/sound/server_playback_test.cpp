@@ -33,7 +33,7 @@ class ServerPlayback : public ::testing::Test {
         if (server == nullptr || !server->Running()) {
             GTEST_SKIP() << "no private PulseAudio server (packages pulseaudio, pulseaudio-utils)";
         }
-        player = PulseCuePlayer::Connect(folder.Path());
+        player = PulseCuePlayer::Connect(folder.Path(), QStringLiteral("Porukamin"));
         ASSERT_NE(player, nullptr);
     }
 

@@ -96,7 +96,8 @@ TEST(ShippedCues, LoadAtTheirFullLengthAndPlay) {
 }
 
 TEST(ShippedCues, GamePlayerFindsTheModuleBesideTheProgram) {
-    std::unique_ptr<CuePlayer> made = CreateCuePlayer(QCoreApplication::applicationDirPath());
+    std::unique_ptr<CuePlayer> made =
+        CreateCuePlayer(QCoreApplication::applicationDirPath(), QStringLiteral("Porukamin"));
     auto* player = dynamic_cast<ModuleCuePlayer*>(made.get());
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(player->Loaded()) << "nothing opens before the first preload";

@@ -155,7 +155,8 @@ TEST(NoSoundServer, TheServerPlayerIsNotMadeAndSdlPlaysInstead) {
         OutputCapture err(STDERR_FILENO);
         QElapsedTimer clock;
         clock.start();
-        const std::unique_ptr<PulseCuePlayer> player = PulseCuePlayer::Connect(folder.Path());
+        const std::unique_ptr<PulseCuePlayer> player =
+            PulseCuePlayer::Connect(folder.Path(), QStringLiteral("Porukamin"));
         const qint64 elapsed_ms = clock.elapsed();
         const std::optional<QByteArray> errors = err.Take();
         const std::optional<QByteArray> printed = out.Take();
@@ -166,7 +167,8 @@ TEST(NoSoundServer, TheServerPlayerIsNotMadeAndSdlPlaysInstead) {
     }
     // The game's own order of modules: the server's, then SDL's, whose
     // dummy driver this test runs with.
-    ModuleCuePlayer player(folder.Path(), {SoundModulePath(), SdlSoundModulePath()});
+    ModuleCuePlayer player(folder.Path(), {SoundModulePath(), SdlSoundModulePath()},
+                           QStringLiteral("Porukamin"));
     player.Play(Cue::Miss);
     EXPECT_TRUE(player.Loaded());
     EXPECT_EQ(player.LoadedModule(), SdlSoundModulePath());
@@ -184,14 +186,14 @@ TEST(NoSoundModule, GivesSilence) {
     CueFolder folder;
     for (const auto& [name, module_path] : modules) {
         SCOPED_TRACE(name);
-        ModuleCuePlayer player(folder.Path(), {module_path});
+        ModuleCuePlayer player(folder.Path(), {module_path}, QStringLiteral("Porukamin"));
         ExpectSilentAndPrompt(player, [&] { return player.Loaded(); });
     }
 }
 
 TEST(SoundModule, MakesAPlayerOnlyWhenFirstNeeded) {
     CueFolder folder;
-    ModuleCuePlayer player(folder.Path(), {SdlSoundModulePath()});
+    ModuleCuePlayer player(folder.Path(), {SdlSoundModulePath()}, QStringLiteral("Porukamin"));
     player.Stop();
     EXPECT_FALSE(player.Loaded());
     player.Play(Cue::Miss);
