@@ -23,24 +23,20 @@ def _words():
     return catalogs.texts(play_model.LANGUAGE)
 
 
-def _fill(pattern, *values):
-    return re.sub(r"%(\d)\$s", lambda m: str(values[int(m.group(1)) - 1]), pattern)
-
-
 def look_name(stock):
     words = _words()
-    return _fill(words["look-picture" if stock <= 5 else "look-number"], face_value(stock))
+    return catalogs.fill(words["look-picture" if stock <= 5 else "look-number"], face_value(stock))
 
 
 def place_words(place, stock):
     words = _words()
     if place == 0:
-        return _fill(words["name-target"], look_name(stock))
-    return _fill(words["name-place"], place, look_name(stock))
+        return catalogs.fill(words["name-target"], look_name(stock))
+    return catalogs.fill(words["name-place"], place, look_name(stock))
 
 
 def exchange_words(a, b):
-    return _fill(_words()["exchange"], a, b)
+    return catalogs.fill(_words()["exchange"], a, b)
 
 
 def card_back():

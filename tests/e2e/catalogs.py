@@ -88,3 +88,9 @@ def texts(language=OWN_LANGUAGE):
     translated = {e["msgid"]: e["msgstr"] for e in read_po(catalog_path(language))
                   if not e["obsolete"] and "fuzzy" not in e["flags"] and e.get("msgstr")}
     return {tag: translated.get(source, source) for tag, source in sources.items()}
+
+
+def fill(pattern, *values):
+    """A text with its numbered places ("%1$s", "%2$s") filled in order, as the
+    game fills them."""
+    return re.sub(r"%(\d)\$s", lambda m: str(values[int(m.group(1)) - 1]), pattern)

@@ -77,7 +77,7 @@ def version_text():
     with open(VERSION_RECORD, encoding="utf-8") as record_file:
         record = json.load(record_file)
     number = f"{record['Major']}.{record['Minor']}.{record['Revision']}"
-    version_line = catalogs.texts(LANGUAGE)["version-line"].replace("%1$s", number)
+    version_line = catalogs.fill(catalogs.texts(LANGUAGE)["version-line"], number)
     return "\n".join([record["ProductName"], version_line, "", record["LegalCopyright"]])
 
 

@@ -47,14 +47,13 @@ def box_of(text):
 
 def place_name(place, what):
     if place == 0:
-        return words()["name-target"].replace("%1$s", what)
-    return words()["name-place"].replace("%1$s", str(place)).replace("%2$s", what)
+        return catalogs.fill(words()["name-target"], what)
+    return catalogs.fill(words()["name-place"], place, what)
 
 
 def face_name(value, faces="numbers"):
     """How a face is told: faces "numbers" or "pictures"."""
-    return words()["look-number" if faces == "numbers" else "look-picture"].replace(
-        "%1$s", str(value))
+    return catalogs.fill(words()["look-number" if faces == "numbers" else "look-picture"], value)
 
 
 class SeriesPlayer:

@@ -14,6 +14,7 @@ test's guesses, with no pause cut short."""
 
 # First: it puts the desktop tests' tools (tests/e2e) on the path.
 from webharness import arguments, game_page, log, require, require_no_errors, run_test
+import catalogs
 import play_model as model
 from play_model import check_pauses, check_play, rating_text
 from series_player import CHANGED, SeriesPlayer, words
@@ -74,10 +75,10 @@ def check_words(page):
     require(shown["menubar"] == w["page-menu-bar"], f"the menu bar is {shown['menubar']!r}")
     want = {id: w[tag] for id, tag in PAGE_WORDS.items()}
     require(shown["texts"] == want, f"the page shows {shown['texts']}\nexpected {want}")
-    empty = [w["name-target"].replace("%1$s", w["look-empty"])] + [
-        w["name-place"].replace("%1$s", str(k)).replace("%2$s", w["look-empty"]) for k in range(1, 6)]
+    empty = [catalogs.fill(w["name-target"], w["look-empty"])] + [
+        catalogs.fill(w["name-place"], k, w["look-empty"]) for k in range(1, 6)]
     require(shown["names"] == empty, f"the places are named {shown['names']}")
-    hints = [w["key-hint"].replace("%1$s", str(k)) for k in range(1, 6)]
+    hints = [catalogs.fill(w["key-hint"], k) for k in range(1, 6)]
     require(shown["hints"] == hints, f"the places' key hints are {shown['hints']}")
 
 
