@@ -1,7 +1,5 @@
 #include "game/catalog.h"
 
-#include <vector>
-
 namespace porukamin {
 
 namespace {
@@ -32,7 +30,6 @@ std::string Shown(std::string_view text) {
 }
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    const std::vector<std::string_view> filling(values);
     std::string text;
     std::size_t at = 0;
     while (at < pattern.size()) {
@@ -45,8 +42,8 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
             continue;
         }
         const auto n = static_cast<std::size_t>(pattern[at + 1] - '1');
-        if (n < filling.size()) {
-            text += filling[n];
+        if (n < values.size()) {
+            text += values.begin()[n];
         }
         at += 4;
     }
