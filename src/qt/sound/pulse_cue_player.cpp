@@ -80,16 +80,15 @@ class PulseCuePlayer::Lock {
     pa_threaded_mainloop* loop_;
 };
 
-PulseCuePlayer::PulseCuePlayer(QString cue_folder, QString name)
-    : cue_folder_(std::move(cue_folder)), name_(std::move(name).toStdString()) {}
+PulseCuePlayer::PulseCuePlayer(QString cue_folder, const QString& name)
+    : cue_folder_(std::move(cue_folder)), name_(name.toStdString()) {}
 
 PulseCuePlayer::~PulseCuePlayer() {
     Disconnect();
 }
 
-std::unique_ptr<PulseCuePlayer> PulseCuePlayer::Connect(QString cue_folder, QString name) {
-    std::unique_ptr<PulseCuePlayer> player(
-        new PulseCuePlayer(std::move(cue_folder), std::move(name)));
+std::unique_ptr<PulseCuePlayer> PulseCuePlayer::Connect(QString cue_folder, const QString& name) {
+    std::unique_ptr<PulseCuePlayer> player(new PulseCuePlayer(std::move(cue_folder), name));
     if (!player->ConnectToServer()) {
         return nullptr;
     }

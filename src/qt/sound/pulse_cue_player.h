@@ -48,7 +48,7 @@ class PulseCuePlayer final : public CuePlayer {
     // server that libpulse finds (PULSE_SERVER, else the user's own), or
     // nothing when none answers. Connects at once; reads no file before
     // Preload.
-    static std::unique_ptr<PulseCuePlayer> Connect(QString cue_folder, QString name);
+    static std::unique_ptr<PulseCuePlayer> Connect(QString cue_folder, const QString& name);
     ~PulseCuePlayer() override;
 
     PulseCuePlayer(const PulseCuePlayer&) = delete;
@@ -70,7 +70,7 @@ class PulseCuePlayer final : public CuePlayer {
     int Uncorks() const;
 
   private:
-    PulseCuePlayer(QString cue_folder, QString name);
+    PulseCuePlayer(QString cue_folder, const QString& name);
 
     class Lock;
 
